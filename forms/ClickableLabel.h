@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+namespace orvana {
+
+/// A label that acts as a button: the skinned menu buttons, quick links and page tabs, the
+/// language picks. A click is a press and a release of any mouse button inside the label.
+/// To assistive technology it is a button named by its caption, with a Press action that
+/// emits clicked() (see installAccessibility()).
+class ClickableLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ClickableLabel(QWidget *parent = nullptr);
+    explicit ClickableLabel(const QString &text, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+    /// Any button pressed, in widget coordinates; emitted before a click.
+    void mousePressed(Qt::MouseButton button, const QPoint &pos);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+} // namespace orvana

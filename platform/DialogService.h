@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace orvana {
+
+/// The modal boxes the program shows: message, input, colour and file choice.
+///
+/// Forms never open a modal Qt dialog themselves; they ask this service, so that tests can
+/// answer every box from a script. Every call blocks until the user answers and returns the
+/// answer; none of them owns the parent passed in. A cancelled box returns std::nullopt.
+class DialogService
+{
+public:
+    enum class Icon { None, Information, Exclamation, Critical, Question };
+
+    virtual ~DialogService() = default;
+
+    /// A message with one OK button.
+    virtual void messageBox(QWidget *parent, const QString &text, Icon icon,
+                            const QString &title) = 0;
+
+    /// A one-line text prompt with OK and Cancel; nullopt on Cancel.
+    virtual std::optional<QString> inputBox(QWidget *parent, const QString &prompt,
+                                            const QString &title,
+                                            const QString &defaultText) = 0;
+
+    /// The colour picker, starting at @p initial; nullopt on Cancel.
+    virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
+
+    /// A file-open box. @p filters are entries such as "Wave (*.wav)", @p selectedFilter the
+    /// zero-based entry selected at first. nullopt on Cancel.
+    virtual std::optional<QString> openFile(QWidget *parent, const QString &title,
+                                            const QStringList &filters, int selectedFilter,
+                                            const QString &directory) = 0;
+};
+
+/// The real boxes, on QMessageBox, QInputDialog, QColorDialog and QFileDialog.
+class QtDialogService : public DialogService
+{
+public:
+    void messageBox(QWidget *parent, const QString &text, Icon icon,
+                    const QString &title) override;
+    std::optional<QString> inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                                    const QString &defaultText) override;
+    std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
+    std::optional<QString> openFile(QWidget *parent, const QString &title,
+                                    const QStringList &filters, int selectedFilter,
+                                    const QString &directory) override;
+};
+
+} // namespace orvana
