@@ -1,31 +1,48 @@
-// The program: builds the real platform services and the forms, then hands over to the
-// main window's load step, which decides between a first start and a normal start.
+// The program: builds the real platform services and every form, then creates the main
+// window, whose load step decides between a first start and a normal start.
 #include "Accessibility.h"
+#include "Assets.h"
 #include "DialogService.h"
 #include "FormRegistry.h"
+#include "FrmLoading.h"
+#include "FrmMain.h"
+#include "ModBlandat.h"
 #include "SettingsStore.h"
+#include "SignalQuit.h"
+#include "WebEngineBrowserPageFactory.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QIcon>
+#include <QSessionManager>
+
+using namespace orvana;
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvana"));
-    QApplication::setOrganizationName(QStringLiteral("Brivani"));
-    orvana::installAccessibility();
+    QApplication::setDesktopFileName(QStringLiteral("orvana"));
+    QApplication::setWindowIcon(appIcon());
+    installAccessibility();
 
-    orvana::SettingsStore store;
-    orvana::QtDialogService dialogs;
+    QtDialogService dialogs;
+    SettingsStore store;
     store.setProblemReporter([&dialogs](const QString &message) {
-        dialogs.messageBox(nullptr, message, orvana::DialogService::Icon::Critical,
+        dialogs.messageBox(nullptr, message, DialogService::Icon::Critical,
                            QStringLiteral("Orvana"));
     });
-    orvana::FormRegistry registry(store, dialogs);
+    WebEngineBrowserPageFactory pages;
+    FormRegistry registry(store, dialogs, &pages);
+    registry.add(std::make_unique<frmMain>(registry));
+    registry.add(std::make_unique<frmLoading>(registry));
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral(" < - - O r v a n a - - >"));
-    window.resize(706, 553);
-    window.show();
+    // A log-out, a shutdown or Ctrl+C in a terminal quits as the Quit command does, so
+    // nothing the program saves on the way out is lost.
+    auto quit = [&registry] { modBlandat::QuitProgram(registry); };
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [quit](QSessionManager &) { quit(); });
+    installSignalQuit(&app, quit);
+
+    registry.get<frmMain>()->Load();
     return app.exec();
 }
