@@ -33,16 +33,15 @@ constexpr quint32 kAviifKeyframe = 0x10;
 
 AviWriter::AviWriter(int width, int height, int framesPerSecond)
     : m_width(width), m_height(height), m_fps(framesPerSecond)
-{
-}
+{}
 
 void AviWriter::addFrame(const QImage &frame)
 {
     if (frame.size() == QSize(m_width, m_height))
         m_frames.append(frame);
     else
-        m_frames.append(frame.scaled(m_width, m_height, Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation));
+        m_frames.append(
+            frame.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QByteArray AviWriter::toBytes() const
@@ -51,34 +50,34 @@ QByteArray AviWriter::toBytes() const
     const quint32 frames = quint32(m_frames.size());
 
     QByteArray avih;
-    putLe32(avih, quint32(1000000 / m_fps));  // dwMicroSecPerFrame
+    putLe32(avih, quint32(1000000 / m_fps));    // dwMicroSecPerFrame
     putLe32(avih, frameBytes * quint32(m_fps)); // dwMaxBytesPerSec
-    putLe32(avih, 0);                          // dwPaddingGranularity
-    putLe32(avih, kAvifHasIndex);              // dwFlags
-    putLe32(avih, frames);                     // dwTotalFrames
-    putLe32(avih, 0);                          // dwInitialFrames
-    putLe32(avih, 1);                          // dwStreams
-    putLe32(avih, frameBytes);                 // dwSuggestedBufferSize
+    putLe32(avih, 0);                           // dwPaddingGranularity
+    putLe32(avih, kAvifHasIndex);               // dwFlags
+    putLe32(avih, frames);                      // dwTotalFrames
+    putLe32(avih, 0);                           // dwInitialFrames
+    putLe32(avih, 1);                           // dwStreams
+    putLe32(avih, frameBytes);                  // dwSuggestedBufferSize
     putLe32(avih, quint32(m_width));
     putLe32(avih, quint32(m_height));
     for (int i = 0; i < 4; ++i)
         putLe32(avih, 0); // dwReserved
 
     QByteArray strh;
-    strh.append("vids", 4);      // fccType
-    strh.append("DIB ", 4);      // fccHandler: uncompressed
-    putLe32(strh, 0);            // dwFlags
-    putLe16(strh, 0);            // wPriority
-    putLe16(strh, 0);            // wLanguage
-    putLe32(strh, 0);            // dwInitialFrames
-    putLe32(strh, 1);            // dwScale
+    strh.append("vids", 4);        // fccType
+    strh.append("DIB ", 4);        // fccHandler: uncompressed
+    putLe32(strh, 0);              // dwFlags
+    putLe16(strh, 0);              // wPriority
+    putLe16(strh, 0);              // wLanguage
+    putLe32(strh, 0);              // dwInitialFrames
+    putLe32(strh, 1);              // dwScale
     putLe32(strh, quint32(m_fps)); // dwRate: frames per second = rate / scale
-    putLe32(strh, 0);            // dwStart
-    putLe32(strh, frames);       // dwLength
-    putLe32(strh, frameBytes);   // dwSuggestedBufferSize
-    putLe32(strh, 0xffffffffu);  // dwQuality: default
-    putLe32(strh, frameBytes);   // dwSampleSize
-    putLe16(strh, 0);            // rcFrame
+    putLe32(strh, 0);              // dwStart
+    putLe32(strh, frames);         // dwLength
+    putLe32(strh, frameBytes);     // dwSuggestedBufferSize
+    putLe32(strh, 0xffffffffu);    // dwQuality: default
+    putLe32(strh, frameBytes);     // dwSampleSize
+    putLe16(strh, 0);              // rcFrame
     putLe16(strh, 0);
     putLe16(strh, quint16(m_width));
     putLe16(strh, quint16(m_height));

@@ -12,8 +12,9 @@ namespace orvana::skingen {
 QByteArray BrandPainter::iconSvg()
 {
     // The orbit is drawn twice: its far half behind the globe, its near half in front.
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="256" height="256" viewBox="0 0 256 256">
+    return QByteArray(R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" version="1.1"
+     width="256" height="256" viewBox="0 0 256 256">
   <defs>
     <linearGradient id="tile" x1="0" y1="0" x2="0" y2="1">
       <stop offset="0" stop-color="#3d5a80"/>
@@ -31,18 +32,23 @@ QByteArray BrandPainter::iconSvg()
     </radialGradient>
   </defs>
   <rect x="12" y="12" width="232" height="232" rx="54" ry="54" fill="url(#tile)"/>
-  <rect x="13.5" y="13.5" width="229" height="229" rx="52.5" ry="52.5" fill="none" stroke="#6c8db5" stroke-opacity="0.6" stroke-width="3"/>
+  <rect x="13.5" y="13.5" width="229" height="229" rx="52.5" ry="52.5"
+        fill="none" stroke="#6c8db5" stroke-opacity="0.6" stroke-width="3"/>
   <g transform="rotate(-22 128 128)">
-    <path d="M 30 128 A 98 36 0 0 1 226 128" fill="none" stroke="#e9f1fa" stroke-opacity="0.55" stroke-width="11" stroke-linecap="round"/>
+    <path d="M 30 128 A 98 36 0 0 1 226 128" fill="none"
+          stroke="#e9f1fa" stroke-opacity="0.55" stroke-width="11" stroke-linecap="round"/>
   </g>
   <circle cx="128" cy="128" r="60" fill="url(#globe)"/>
-  <path d="M 128 68 C 102 90 102 166 128 188 M 128 68 C 154 90 154 166 128 188 M 70 112 L 186 112 M 70 146 L 186 146" fill="none" stroke="#e9f6ff" stroke-opacity="0.35" stroke-width="4"/>
+  <path d="M 128 68 C 102 90 102 166 128 188 M 128 68 C 154 90 154 166 128 188
+           M 70 112 L 186 112 M 70 146 L 186 146"
+        fill="none" stroke="#e9f6ff" stroke-opacity="0.35" stroke-width="4"/>
   <g transform="rotate(-22 128 128)">
-    <path d="M 30 128 A 98 36 0 0 0 226 128" fill="none" stroke="#f4f8fc" stroke-width="11" stroke-linecap="round"/>
+    <path d="M 30 128 A 98 36 0 0 0 226 128" fill="none"
+          stroke="#f4f8fc" stroke-width="11" stroke-linecap="round"/>
     <circle cx="200" cy="151" r="17" fill="url(#dot)" stroke="#17212d" stroke-width="4"/>
   </g>
 </svg>
-)");
+)svg");
 }
 
 QImage BrandPainter::iconImage(int size)

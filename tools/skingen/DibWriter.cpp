@@ -41,17 +41,17 @@ QByteArray dibPixels24(const QImage &image)
 
 void putBitmapInfoHeader24(QByteArray &out, int w, int h)
 {
-    putLe32(out, 40);                                  // biSize
-    putLe32(out, quint32(w));                          // biWidth
-    putLe32(out, quint32(h));                          // biHeight, positive: bottom-up
-    putLe16(out, 1);                                   // biPlanes
-    putLe16(out, 24);                                  // biBitCount
-    putLe32(out, 0);                                   // biCompression: BI_RGB
-    putLe32(out, quint32(rowBytes24(w) * h));          // biSizeImage
-    putLe32(out, 3780);                                // 96 dots per inch
+    putLe32(out, 40);                         // biSize
+    putLe32(out, quint32(w));                 // biWidth
+    putLe32(out, quint32(h));                 // biHeight, positive: bottom-up
+    putLe16(out, 1);                          // biPlanes
+    putLe16(out, 24);                         // biBitCount
+    putLe32(out, 0);                          // biCompression: BI_RGB
+    putLe32(out, quint32(rowBytes24(w) * h)); // biSizeImage
+    putLe32(out, 3780);                       // 96 dots per inch
     putLe32(out, 3780);
-    putLe32(out, 0);                                   // biClrUsed
-    putLe32(out, 0);                                   // biClrImportant
+    putLe32(out, 0); // biClrUsed
+    putLe32(out, 0); // biClrImportant
 }
 
 bool writeBmp24(const QImage &image, const QString &path)

@@ -17,8 +17,7 @@ Placement element(SkinPicture pic, int x, int y, int w, int h)
     return p;
 }
 
-Placement captioned(SkinPicture pic, QRect box, const QString &caption, QRect captionRect,
-                    int kind)
+Placement captioned(SkinPicture pic, QRect box, const QString &caption, QRect captionRect, int kind)
 {
     Placement p;
     p.picture = pic;
@@ -50,8 +49,8 @@ QList<Placement> FrameLayout::placements()
     QList<Placement> list;
     // Bottom of the stack first.
     list << element(P::PgrItemB, 72, 240, 41, 33);
-    Placement tab1 = captioned(P::PgrItem, {8, 240, 105, 33}, QStringLiteral("Page 1"),
-                               {0, 8, 105, 25}, 3);
+    Placement tab1 =
+        captioned(P::PgrItem, {8, 240, 105, 33}, QStringLiteral("Page 1"), {0, 8, 105, 25}, 3);
     tab1.hiddenAtStart = true;
     list << tab1;
     Placement menu = element(P::Menu, -8, 48, 80, 175);
@@ -68,8 +67,8 @@ QList<Placement> FrameLayout::placements()
         tab.canonical = n == 2;
         list << tab;
     }
-    list << captioned(P::PgrItem, {0, 480, 105, 33}, QStringLiteral("Bookmarks"),
-                      {0, 8, 105, 25}, 3);
+    list << captioned(P::PgrItem, {0, 480, 105, 33}, QStringLiteral("Bookmarks"), {0, 8, 105, 25},
+                      3);
     Placement pager = element(P::Pager, 88, 224, 25, 305);
     pager.canonical = true;
     list << pager;
@@ -96,20 +95,18 @@ QList<Placement> FrameLayout::placements()
     }
     list << captioned(P::MenuItem, {8, 176, 81, 33}, QStringLiteral("Quit"), {8, 8, 65, 17}, 1);
     list << captioned(P::MenuItem, {8, 96, 81, 33}, QStringLiteral("About"), {8, 8, 65, 17}, 1);
-    Placement settings = captioned(P::MenuItem, {8, 56, 80, 32}, QStringLiteral("Settings"),
-                                   {8, 8, 65, 25}, 1);
+    Placement settings =
+        captioned(P::MenuItem, {8, 56, 80, 32}, QStringLiteral("Settings"), {8, 8, 65, 25}, 1);
     settings.canonical = true;
     list << settings;
     const QString links[] = {QStringLiteral("Wikipedia"), QStringLiteral("News"),
                              QStringLiteral("Weather"), QStringLiteral("Mail")};
     for (int i = 0; i < 4; ++i) {
-        Placement l = captioned(P::Link, {120 + 120 * i, 48, 105, 25}, links[i], {8, 8, 89, 17},
-                                2);
+        Placement l = captioned(P::Link, {120 + 120 * i, 48, 105, 25}, links[i], {8, 8, 89, 17}, 2);
         l.canonical = i == 0;
         list << l;
     }
-    list << captioned(P::MenuItem, {8, 136, 81, 33}, QStringLiteral("Postrel"), {8, 8, 65, 17},
-                      1);
+    list << captioned(P::MenuItem, {8, 136, 81, 33}, QStringLiteral("Postrel"), {8, 8, 65, 17}, 1);
     return list;
 }
 
@@ -125,8 +122,8 @@ SkinImages FrameLayout::flatten(const SkinImages &drawn, const QColor &backgroun
     for (const Placement &pl : placements()) {
         const QImage &picture = drawn.value(pl.picture);
         if (pl.canonical && !flat.contains(pl.picture)) {
-            QImage under = canvas.copy(QRect(pl.box.topLeft() + QPoint(kMargin, kMargin),
-                                             picture.size()));
+            QImage under =
+                canvas.copy(QRect(pl.box.topLeft() + QPoint(kMargin, kMargin), picture.size()));
             QPainter p(&under);
             p.drawImage(0, 0, picture);
             p.end();
@@ -185,7 +182,8 @@ QImage FrameLayout::preview(const SkinImages &pictures, const QColor &background
     p.drawRect(combo.adjusted(0, 0, -1, -1));
     p.setFont(titleFont);
     p.setPen(Qt::black);
-    p.drawText(combo.adjusted(4, 0, -20, 0), Qt::AlignVCenter, QStringLiteral("https://example.org/"));
+    p.drawText(combo.adjusted(4, 0, -20, 0), Qt::AlignVCenter,
+               QStringLiteral("https://example.org/"));
     p.drawText(QRect(combo.right() - 16, combo.top(), 16, combo.height()), Qt::AlignCenter,
                QStringLiteral("▾"));
 
@@ -201,8 +199,7 @@ QImage FrameLayout::preview(const SkinImages &pictures, const QColor &background
     p.setPen(QColor(0x44, 0x44, 0x44));
     p.setFont(titleFont);
     for (int i = 0; i < 8; ++i)
-        p.fillRect(QRect(page.left() + 12, page.top() + 56 + i * 18,
-                         (i % 3 == 2) ? 260 : 520, 8),
+        p.fillRect(QRect(page.left() + 12, page.top() + 56 + i * 18, (i % 3 == 2) ? 260 : 520, 8),
                    QColor(0xdd, 0xdd, 0xdd));
 
     p.fillRect(statusBar, QColor(0xee, 0xee, 0xee));

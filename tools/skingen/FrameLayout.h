@@ -15,10 +15,10 @@ namespace orvana::skingen {
 struct Placement
 {
     SkinPicture picture;
-    QRect box;           ///< where the element sits and how much of the picture it shows
-    QString caption;     ///< empty for elements without a caption
-    QRect captionRect;   ///< relative to the box
-    int captionKind = 0; ///< 0 none, 1 menu button, 2 quick link, 3 page tab
+    QRect box;              ///< where the element sits and how much of the picture it shows
+    QString caption;        ///< empty for elements without a caption
+    QRect captionRect;      ///< relative to the box
+    int captionKind = 0;    ///< 0 none, 1 menu button, 2 quick link, 3 page tab
     bool canonical = false; ///< the instance whose surroundings fill the picture's corners
     bool hiddenAtStart = false;
 };

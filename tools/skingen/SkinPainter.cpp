@@ -60,8 +60,8 @@ void paintPill(QPainter &p, const QRectF &r, qreal radius, const SkinTheme &t)
     const QRectF inner = r.adjusted(1, 1, -1, -1);
     shine.addRoundedRect(inner, qMax<qreal>(0, radius - 1), qMax<qreal>(0, radius - 1));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(vertical(inner.top(), inner.top() + 4, t.pillShine, withAlpha(t.pillShine, 0)),
-                  1));
+    p.setPen(
+        QPen(vertical(inner.top(), inner.top() + 4, t.pillShine, withAlpha(t.pillShine, 0)), 1));
     p.drawPath(shine);
 
     p.setPen(QPen(t.pillBorder, 1));
@@ -136,8 +136,8 @@ QImage SkinPainter::menuPanel() const
 
     QPen rail(horizontal(0, 0, t.plateAccent, t.plateAccent), 2);
     rail.setCapStyle(Qt::RoundCap);
-    QLinearGradient railFade = vertical(10, 165, withAlpha(t.plateAccent, 40),
-                                        withAlpha(t.plateAccent, 40));
+    QLinearGradient railFade =
+        vertical(10, 165, withAlpha(t.plateAccent, 40), withAlpha(t.plateAccent, 40));
     railFade.setColorAt(0.5, withAlpha(t.plateAccent, 170));
     rail.setBrush(railFade);
     p.setPen(rail);
@@ -162,11 +162,12 @@ QImage SkinPainter::menuItem() const
 
 QImage SkinPainter::link() const
 {
-    // The main window shows only the top 25 rows of the 28, so the pill ends there.
+    // The main window shows only the top 24 rows of the 28 (the page covers the rest), and
+    // the caption is drawn low in the box, so the chip sits in the lower part of those rows.
     QImage image = blank(standardSkinSize(SkinPicture::Link));
     QPainter p(&image);
     prepare(p);
-    paintPill(p, QRectF(0.5, 3.5, 104, 21), qMin<qreal>(m_theme.pillRadius, 10.5), m_theme);
+    paintPill(p, QRectF(0.5, 5.5, 104, 17), qMin<qreal>(m_theme.pillRadius, 8.5), m_theme);
     return image;
 }
 
@@ -191,8 +192,8 @@ QImage SkinPainter::tab() const
     inner.addRoundedRect(r.adjusted(1, 1, -1, -1), qMax<qreal>(0, t.tabRadius - 1),
                          qMax<qreal>(0, t.tabRadius - 1));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(vertical(r.top(), r.top() + 5, withAlpha(Qt::white, 70), withAlpha(Qt::white, 0)),
-                  1));
+    p.setPen(
+        QPen(vertical(r.top(), r.top() + 5, withAlpha(Qt::white, 70), withAlpha(Qt::white, 0)), 1));
     p.drawPath(inner);
     p.setPen(QPen(t.tabBorder, 1));
     p.drawPath(body);
@@ -205,31 +206,36 @@ QImage SkinPainter::tab() const
 }
 
 // The narrow box beside a tab shows while the tab itself is hidden, which is how the
-// selected tab looks: a bright tongue reaching from the strip towards the tab column.
+// selected tab looks. Only its left end shows, right beside the strip, so it is drawn in the
+// strip's colours as a bump of the strip reaching towards the selected row.
 QImage SkinPainter::tabStub() const
 {
     const SkinTheme &t = m_theme;
     QImage image = blank(standardSkinSize(SkinPicture::PgrItemB));
     QPainter p(&image);
     prepare(p);
-    const QRectF r(1.5, 6.5, 140, 23);
+    const QRectF r(2.5, 5.5, 140, 25);
     QPainterPath body;
-    body.addRoundedRect(r, 11.5, 11.5);
+    body.addRoundedRect(r, 12.5, 12.5);
     p.setPen(Qt::NoPen);
-    p.setBrush(vertical(r.top(), r.bottom(), t.stubLight, t.stubDark));
+    p.setBrush(horizontal(2, 24, t.stubLight, t.stubDark));
     p.drawPath(body);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(vertical(r.top(), r.top() + 6, withAlpha(Qt::white, 110), withAlpha(Qt::white, 0)),
-                  1));
+    p.setPen(QPen(
+        vertical(r.top(), r.top() + 8, withAlpha(Qt::white, 120), withAlpha(Qt::white, 0)), 1));
     QPainterPath inner;
-    inner.addRoundedRect(r.adjusted(1, 1, -1, -1), 10.5, 10.5);
+    inner.addRoundedRect(r.adjusted(1, 1, -1, -1), 11.5, 11.5);
     p.drawPath(inner);
-    p.setPen(QPen(t.stubDark.darker(130), 1));
+    p.setPen(QPen(t.stubDark.darker(140), 1));
     p.drawPath(body);
-    // A small bright point in the nose.
-    p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(Qt::white, 200));
-    p.drawEllipse(QPointF(9, 18), 2, 2);
+    // A chevron pointing at the page.
+    QPen chevron(withAlpha(Qt::white, 210), 1.6);
+    chevron.setCapStyle(Qt::RoundCap);
+    chevron.setJoinStyle(Qt::RoundJoin);
+    p.setPen(chevron);
+    QPolygonF mark;
+    mark << QPointF(9, 13.5) << QPointF(12.5, 18) << QPointF(9, 22.5);
+    p.drawPolyline(mark);
     return image;
 }
 
@@ -275,8 +281,8 @@ QImage SkinPainter::controlBar() const
     p.setPen(QPen(t.plateEdge, 1));
     p.drawPath(path);
     QPen accent(t.plateAccent, 1);
-    p.setPen(QPen(horizontal(0, 168, withAlpha(t.plateAccent, 0), withAlpha(t.plateAccent, 150)),
-                  1));
+    p.setPen(
+        QPen(horizontal(0, 168, withAlpha(t.plateAccent, 0), withAlpha(t.plateAccent, 150)), 1));
     p.drawLine(QPointF(0, 1.5), QPointF(158, 1.5));
     return image;
 }
@@ -297,9 +303,9 @@ QImage SkinPainter::navButton(SkinPicture which) const
     p.setBrush(vertical(face.top(), face.bottom(), t.buttonLight, t.buttonDark));
     p.drawPath(shape);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(vertical(face.top(), face.top() + 6, withAlpha(Qt::white, 120),
-                           withAlpha(Qt::white, 0)),
-                  1));
+    p.setPen(QPen(
+        vertical(face.top(), face.top() + 6, withAlpha(Qt::white, 120), withAlpha(Qt::white, 0)),
+        1));
     QPainterPath inner;
     if (t.buttonRadius >= 11.5)
         inner.addEllipse(face.adjusted(1, 1, -1, -1));
@@ -365,7 +371,9 @@ QImage SkinPainter::addButton() const
     QImage image = blank(standardSkinSize(SkinPicture::Add));
     QPainter p(&image);
     prepare(p);
-    const QRectF face(2.5, 2.5, 40, 40);
+    // The fourth quick link covers the bottom rows of the add button, so the face keeps to
+    // the upper 40 rows.
+    const QRectF face(4, 1.5, 37, 37);
     QPainterPath shape;
     if (t.buttonRadius >= 11.5)
         shape.addEllipse(face);
@@ -378,9 +386,9 @@ QImage SkinPainter::addButton() const
     p.setBrush(vertical(face.top(), face.bottom(), t.buttonLight, t.buttonDark));
     p.drawPath(shape);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(vertical(face.top(), face.top() + 10, withAlpha(Qt::white, 140),
-                           withAlpha(Qt::white, 0)),
-                  1.2));
+    p.setPen(QPen(
+        vertical(face.top(), face.top() + 10, withAlpha(Qt::white, 140), withAlpha(Qt::white, 0)),
+        1.2));
     QPainterPath inner;
     if (t.buttonRadius >= 11.5)
         inner.addEllipse(face.adjusted(1.2, 1.2, -1.2, -1.2));
@@ -394,12 +402,12 @@ QImage SkinPainter::addButton() const
     // Accent ring and plus.
     const QPointF c = face.center();
     p.setPen(QPen(withAlpha(t.addAccent, 110), 1.5));
-    p.drawEllipse(c, 14, 14);
-    QPen plus(t.addAccent, 3.4);
+    p.drawEllipse(c, 12.5, 12.5);
+    QPen plus(t.addAccent, 3.2);
     plus.setCapStyle(Qt::RoundCap);
     p.setPen(plus);
-    p.drawLine(c + QPointF(-7.5, 0), c + QPointF(7.5, 0));
-    p.drawLine(c + QPointF(0, -7.5), c + QPointF(0, 7.5));
+    p.drawLine(c + QPointF(-6.5, 0), c + QPointF(6.5, 0));
+    p.drawLine(c + QPointF(0, -6.5), c + QPointF(0, 6.5));
     return image;
 }
 
@@ -433,7 +441,7 @@ QImage SkinPainter::addressDot(const QColor &colour) const
     QImage image = blank(standardSkinSize(SkinPicture::AdrDot1));
     QPainter p(&image);
     prepare(p);
-    const QPointF c(8.5, 4.25);
+    const QPointF c(8.5, 4.5);
     QRadialGradient glow(c, 8);
     glow.setColorAt(0, withAlpha(colour, 150));
     glow.setColorAt(0.55, withAlpha(colour, 50));
@@ -448,7 +456,7 @@ QImage SkinPainter::addressDot(const QColor &colour) const
     bead.setColorAt(1, colour.darker(160));
     p.setBrush(bead);
     p.setPen(QPen(colour.darker(200), 0.8));
-    p.drawEllipse(c, 3.9, 3.9);
+    p.drawEllipse(c, 4.3, 4.3);
     return image;
 }
 
@@ -478,7 +486,8 @@ QImage SkinPainter::animationFrame(int index, int count, const QSize &size) cons
             pen.setCapStyle(Qt::RoundCap);
             p.setPen(pen);
             const qreal a = 2 * M_PI * k / spokes - M_PI / 2;
-            p.drawLine(QPointF(6.5 * qCos(a), 6.5 * qSin(a)), QPointF(12.5 * qCos(a), 12.5 * qSin(a)));
+            p.drawLine(QPointF(6.5 * qCos(a), 6.5 * qSin(a)),
+                       QPointF(12.5 * qCos(a), 12.5 * qSin(a)));
         }
     } else if (t.animation == SkinTheme::Animation::Sun) {
         // Eight rays turning by one ray spacing per loop, so the loop is seamless, and a
