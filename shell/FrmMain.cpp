@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace orvana {
@@ -376,12 +377,36 @@ void frmMain::buildControls(QMainWindow *window)
     connect(m_pictures[20], &PictureBox::clicked, this, [this] { modBlandat::NavHome(*this); });
     connect(m_pictures[9], &PictureBox::clicked, this,
             [this] { showForm(QStringLiteral("frmAddLink")); });
+    buildShortcuts(window);
     for (int page = 1; page <= 6; ++page) {
         ClickableLabel *tab = m_labels[std::size_t(tabLabelNumber(page))];
         tab->setAcceptDrops(true);
         tab->installEventFilter(this);
         connect(tab, &ClickableLabel::clicked, this, [this, page] { tabClick(page); });
     }
+}
+
+void frmMain::buildShortcuts(QMainWindow *window)
+{
+    // The keys desktop browsers use, acting through the same routines as the buttons, so
+    // they too do nothing while no page is active.
+    auto bind = [this, window](const QKeySequence &keys, auto handler) {
+        auto *shortcut = new QShortcut(keys, window);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    auto focusAddress = [this] {
+        m_cboAddress->setFocus(Qt::ShortcutFocusReason);
+        m_cboAddress->lineEdit()->selectAll();
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_L), focusAddress);
+    bind(QKeySequence(Qt::Key_F6), focusAddress);
+    bind(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { modBlandat::NavBack(*this); });
+    bind(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { modBlandat::NavForward(*this); });
+    bind(QKeySequence(Qt::Key_F5), [this] { modBlandat::NavRefresh(*this); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { modBlandat::NavRefresh(*this); });
+    bind(QKeySequence(Qt::Key_Escape), [this] { modBlandat::NavStop(*this); });
+    for (int page = 1; page <= 6; ++page)
+        bind(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + page)), [this, page] { tabClick(page); });
 }
 
 void frmMain::Form_Load()

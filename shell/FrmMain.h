@@ -116,6 +116,7 @@ protected:
 private:
     void buildControls(QMainWindow *window);
     void buildMenu(QMainWindow *window);
+    void buildShortcuts(QMainWindow *window);
     void showForm(const QString &name);
     void writeHistory();
 

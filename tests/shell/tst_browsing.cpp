@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(b.page(3)->calls.size(), before);
     }
 
+    void keyboardShortcuts()
+    {
+        Browsing b;
+        b.main->Show();
+        QWidget *w = b.main->window();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_4, Qt::ControlModifier);
+        QCOMPARE(b.main->Aktiv_Web, QStringLiteral("4"));
+        QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
+        QTest::keyClick(w, Qt::Key_F5);
+        QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCOMPARE(b.page(4)->calls, (QStringList{"GoBack",
+                                                "GoForward", "Refresh", "Refresh", "Stop"}));
+        QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(b.main->cboAddress()->hasFocus() || b.main->cboAddress()->lineEdit()->hasFocus());
+    }
+
     void enterOpensExactlyWhatWasTyped()
     {
         Browsing b;
