@@ -1,0 +1,15 @@
+# Runs the AviReader fuzzer over a scratch copy of the seed clips, so the corpus it grows
+# never lands in the source tree. Called by CTest with -D FUZZER= SEEDS= WORK= DICT= ARGS=.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/corpus")
+file(GLOB seeds "${SEEDS}/*.avi")
+file(COPY ${seeds} DESTINATION "${WORK}/corpus")
+separate_arguments(extra UNIX_COMMAND "${ARGS}")
+execute_process(
+    COMMAND "${FUZZER}" ${extra} -dict=${DICT} -artifact_prefix=${WORK}/ "${WORK}/corpus"
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    file(GLOB crashes "${WORK}/crash-*" "${WORK}/leak-*" "${WORK}/timeout-*" "${WORK}/oom-*")
+    message(FATAL_ERROR "The AviReader fuzzer failed (${result}); inputs kept: ${crashes}")
+endif()
