@@ -92,6 +92,11 @@ if [ "$mode" = run ]; then
 fi
 
 # test
+# A private runtime folder for the session bus the accessibility test starts.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+fi
 start_xvfb
 if [ -x "$here/scripts/mailpeers.sh" ]; then
     "$here/scripts/mailpeers.sh" start >/dev/null
