@@ -622,14 +622,7 @@ void frmMain::tabClick(int page)
 {
     if (!isLoaded() || page < 1 || page > 6)
         return;
-    for (int n = 1; n <= 6; ++n)
-        m_pictures[std::size_t(tabBoxNumber(n))]->setVisible(n != page);
-    m_pictures[22]->setVisible(true);
-    for (int n = 1; n <= 6; ++n)
-        if (m_pages[std::size_t(n)])
-            m_pages[std::size_t(n)]->widget()->setVisible(n == page);
-    m_frame1->setVisible(false);
-    Aktiv_Web = QString::number(page);
+    selectPage(page);
     m_cboAddress->setEnabled(true);
     BrowserPage *shown = m_pages[std::size_t(page)];
     m_cboAddress->setEditText(shown ? shown->LocationURL() : QString());
@@ -653,6 +646,12 @@ void frmMain::tabDrop(int page, const QMimeData *data)
         address = m_statusBar1->panelText(3);
     if (BrowserPage *target = m_pages[std::size_t(page)])
         target->Navigate(address);
+    selectPage(page);
+}
+
+void frmMain::selectPage(int page)
+{
+    // The selected tab's box is hidden so that its stub shows.
     for (int n = 1; n <= 6; ++n)
         m_pictures[std::size_t(tabBoxNumber(n))]->setVisible(n != page);
     m_pictures[22]->setVisible(true);

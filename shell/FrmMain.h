@@ -118,6 +118,8 @@ private:
     void buildMenu(QMainWindow *window);
     void buildShortcuts(QMainWindow *window);
     void showForm(const QString &name);
+    /// Shows page N and marks its tab, hides the others and the bookmark panel.
+    void selectPage(int page);
     void writeHistory();
 
     QWidget *m_client = nullptr;
