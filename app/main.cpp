@@ -4,6 +4,7 @@
 #include "Assets.h"
 #include "DialogService.h"
 #include "FormRegistry.h"
+#include "FrmAbout.h"
 #include "FrmChoseLanguage.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmMain>(registry));
     registry.add(std::make_unique<frmLoading>(registry));
     registry.add(std::make_unique<frmChoseLanguage>(registry));
+    registry.add(std::make_unique<frmAbout>(registry));
 
     // A log-out, a shutdown or Ctrl+C in a terminal quits as the Quit command does, so
     // nothing the program saves on the way out is lost.
