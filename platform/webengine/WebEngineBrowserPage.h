@@ -1,0 +1,96 @@
+#pragma once
+
+#include "BrowserPage.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+
+class QPrintDialog;
+class QPrinter;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QWebEngineView;
+
+namespace orvana {
+
+/// A browser page rendered by Qt WebEngine.
+///
+/// widget() is a plain container, a child of the parent given, made at once. The engine view
+/// (and with it a renderer process, ~200 MB) is only made inside it on the first Navigate;
+/// until then the page is empty: LocationURL and LocationName are empty and GoBack,
+/// GoForward, Stop and Refresh do nothing. The view fills the container and follows its size.
+/// The page object is a child of its container and dies with it, the view first.
+///
+/// Addresses are read the way a desktop browser's address box reads them
+/// (QUrl::fromUserInput): "example.com" opens over http, "127.0.0.1:8080/x" works, and an
+/// empty text, or one that makes no address at all, opens the blank page "about:blank".
+///
+/// Events, all on the UI thread:
+/// - StatusTextChange: the address of the link under the pointer, "" when it leaves.
+/// - One engine load gives DownloadBegin, ProgressChange(0..100, 100) while it runs, then
+///   NavigateComplete2, ProgressChange(-1, 100) and DownloadComplete. A load that failed
+///   (the engine shows its error page) ends the same way. A load stopped before anything
+///   arrived ends with ProgressChange(-1, 100) and DownloadComplete but no NavigateComplete2.
+///   A new navigation started while one is running merges into the running load, so every
+///   DownloadBegin is followed by exactly one DownloadComplete.
+/// - NavigateComplete2 comes once per load, when the load finishes, with LocationURL already
+///   the new address (reloads included). A navigation within the document (an anchor,
+///   history.pushState, back and forward between such entries) loads nothing: it raises
+///   NavigateComplete2 alone, once, with the new address.
+///
+/// Requests for a new window (target="_blank", window.open) that the user started open in
+/// this same page; others (pop-ups opened by scripts on their own) are dropped.
+///
+/// The engine's context menu gains a "Print..." command that opens the print dialog and
+/// prints the page; a page's own window.print() does the same.
+class WebEngineBrowserPage : public BrowserPage
+{
+    Q_OBJECT
+public:
+    /// A page numbered @p number whose container is a child of @p parent; its engine profile
+    /// is SharedWebProfile::forFolder(@p dataFolder), made when first needed.
+    WebEngineBrowserPage(int number, QWidget *parent, const QString &dataFolder = QString());
+    ~WebEngineBrowserPage() override;
+
+    QWidget *widget() override { return m_container; }
+    void Navigate(const QString &address) override;
+    void GoBack() override;
+    void GoForward() override;
+    void Stop() override;
+    void Refresh() override;
+    QString LocationURL() const override;
+    QString LocationName() const override;
+
+    /// Opens the print dialog for the current document and prints it when confirmed; does
+    /// nothing before the first navigation or while a print of this page is under way.
+    void print();
+
+private:
+    void createView();
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onLoadProgress(int progress);
+    void onUrlChanged();
+    void announceInDocumentNavigation();
+    void beginDownload();
+    void endDownload(bool navigated);
+    void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+    void showContextMenu(const QPoint &position);
+    void releasePrinterWhenIdle();
+
+    QWidget *m_container;
+    QPointer<QWebEngineView> m_view;
+    QString m_dataFolder;
+
+    bool m_loading = false;          // between DownloadBegin and DownloadComplete
+    bool m_committed = false;        // the running load has reached a new address
+    bool m_ending = false;           // DownloadComplete and what precedes it are under way
+    bool m_beginAfterEnding = false; // a load started from a handler of the ending events
+    QUrl m_announcedUrl;             // the address of the last NavigateComplete2
+
+    std::unique_ptr<QPrinter> m_printer; // alive from the dialog until the print has finished
+    QPointer<QPrintDialog> m_printDialog;
+    bool m_printing = false;
+};
+
+} // namespace orvana
