@@ -1,5 +1,7 @@
 #include "ClickableLabel.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 
 namespace orvana {
@@ -23,6 +25,27 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (wasPressed && inside)
         emit clicked();
+}
+
+} // namespace orvana
+
+namespace orvana {
+
+void ClickableLabel::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Any data is welcome: what it holds is decided when it is dropped.
+    event->acceptProposedAction();
+}
+
+void ClickableLabel::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void ClickableLabel::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    emit dropped(event->mimeData());
 }
 
 } // namespace orvana

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+class QMimeData;
+
 namespace orvana {
 
 /// A label that acts as a button: the skinned menu buttons, quick links and page tabs, the
@@ -19,10 +21,15 @@ signals:
     void clicked();
     /// Any button pressed, in widget coordinates; emitted before a click.
     void mousePressed(Qt::MouseButton button, const QPoint &pos);
+    /// Something was dropped on the label (only while acceptDrops() is set).
+    void dropped(const QMimeData *data);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     bool m_pressed = false;

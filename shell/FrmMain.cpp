@@ -19,8 +19,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -381,8 +379,9 @@ void frmMain::buildControls(QMainWindow *window)
     for (int page = 1; page <= 6; ++page) {
         ClickableLabel *tab = m_labels[std::size_t(tabLabelNumber(page))];
         tab->setAcceptDrops(true);
-        tab->installEventFilter(this);
         connect(tab, &ClickableLabel::clicked, this, [this, page] { tabClick(page); });
+        connect(tab, &ClickableLabel::dropped, this,
+                [this, page](const QMimeData *data) { tabDrop(page, data); });
     }
 }
 
@@ -760,20 +759,6 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             cboAddress_KeyPress(13);
         return false; // the key goes on unchanged
-    }
-    for (int page = 1; page <= 6; ++page) {
-        if (watched != m_labels[std::size_t(tabLabelNumber(page))])
-            continue;
-        if (event->type() == QEvent::DragEnter) {
-            static_cast<QDragEnterEvent *>(event)->acceptProposedAction();
-            return true;
-        }
-        if (event->type() == QEvent::Drop) {
-            auto *drop = static_cast<QDropEvent *>(event);
-            tabDrop(page, drop->mimeData());
-            drop->acceptProposedAction();
-            return true;
-        }
     }
     return Form::eventFilter(watched, event);
 }

@@ -254,6 +254,15 @@ private slots:
         b.main->tabDrop(4, &text);
         QCOMPARE(b.page(4)->navigated.last(), QStringLiteral("plain.test"));
 
+        // Through the tab label, as a drag from another program arrives. (Qt delivers drop
+        // events only from a real drag, so the label's own signal stands in for it.)
+        QMimeData other;
+        other.setUrls({QUrl(QStringLiteral("http://other.test/"))});
+        QVERIFY(b.main->Label(tabLabelNumber(6))->acceptDrops());
+        emit b.main->Label(tabLabelNumber(6))->dropped(&other);
+        QCOMPARE(b.main->Aktiv_Web, QStringLiteral("6"));
+        QCOMPARE(b.page(6)->navigated.last(), QStringLiteral("http://other.test/"));
+
         QMimeData nothing;
         b.main->tabDrop(5, &nothing);
         QCOMPARE(b.page(5)->navigated.last(), QStringLiteral("http://hovered.test/"));
