@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -167,13 +168,36 @@ void InitMainWindow(frmMain &main)
                                            get(keys::SectionStartup, keys::StartupAntaluppstart) +
                                            text(keys::LanguageCountstart2));
 
-    // 12. Background colour, in both background modes.
-    if (auto value = parseNumber(get(keys::SectionSkins, keys::SkinsBackcolor))) {
-        if (auto colour = colourFromStored(*value)) {
-            QPalette palette = main.client()->palette();
-            palette.setColor(QPalette::Window, *colour);
-            main.client()->setPalette(palette);
+    // 12. Background colour, in both background modes. In picture mode the skin folder's
+    // background picture ("bak.bmp", what the choosers' View shows) is tiled over that
+    // colour behind the frame's elements; the standard skin has no background picture.
+    {
+        QPalette palette = main.client()->palette();
+        QColor colour = palette.color(QPalette::Window);
+        bool changed = false;
+        if (auto value = parseNumber(get(keys::SectionSkins, keys::SkinsBackcolor))) {
+            if (auto stored = colourFromStored(*value)) {
+                colour = *stored;
+                palette.setColor(QPalette::Window, colour);
+                changed = true;
+            }
         }
+        QImage picture;
+        if (get(keys::SectionSkins, keys::SkinsColPic) == QLatin1String("Pic") &&
+            get(keys::SectionSkins, keys::SkinsVald) == QLatin1String("Katalog") &&
+            loadSkinImage(get(keys::SectionSkins, keys::SkinsKatalog), SkinPicture::Bak,
+                          picture)) {
+            // The colour shows through wherever the picture is transparent.
+            QPixmap tile(picture.size());
+            tile.fill(colour);
+            QPainter painter(&tile);
+            painter.drawImage(0, 0, picture);
+            painter.end();
+            palette.setBrush(QPalette::Window, QBrush(colour, tile));
+            changed = true;
+        }
+        if (changed)
+            main.client()->setPalette(palette);
     }
 
     // 13.

@@ -463,6 +463,64 @@ private slots:
             QVERIFY(f.main->window()->isVisible());
         }
     }
+
+    void mainWindowBackground_data()
+    {
+        QTest::addColumn<QString>("colPic");
+        QTest::addColumn<QString>("vald");
+        QTest::addColumn<bool>("withPicture");
+        QTest::addColumn<bool>("tiled");
+        QTest::newRow("picture mode") << "Pic"
+                                      << "Katalog" << true << true;
+        QTest::newRow("colour mode") << "Col"
+                                     << "Katalog" << true << false;
+        QTest::newRow("picture mode, standard skin") << "Pic"
+                                                     << "Standard" << true << false;
+        QTest::newRow("picture mode, no bak.bmp") << "Pic"
+                                                  << "Katalog" << false << false;
+    }
+    void mainWindowBackground()
+    {
+        QFETCH(QString, colPic);
+        QFETCH(QString, vald);
+        QFETCH(bool, withPicture);
+        QFETCH(bool, tiled);
+        ChooserFixture f;
+        QList<SkinPicture> pictures{SkinPicture::Stop};
+        if (withPicture)
+            pictures << SkinPicture::Bak;
+        const QString folder = f.makeSkin(QStringLiteral("Skin"), pictures, 10);
+        setSkins(f, keys::SkinsColPic, colPic);
+        setSkins(f, keys::SkinsVald, vald);
+        setSkins(f, keys::SkinsKatalog, folder);
+        setSkins(f, keys::SkinsBackcolor, QStringLiteral("65280"));
+        startMain(f);
+
+        const QBrush brush = f.main->client()->palette().brush(QPalette::Window);
+        QCOMPARE(brush.color(), QColor(0, 255, 0));
+        QCOMPARE(brush.texture().isNull(), !tiled);
+        // A spot of the frame that no element covers, left of the tabs below the menu panel.
+        const QImage shot = f.main->client()->grab().toImage();
+        const QColor expected =
+            tiled ? ChooserFixture::colourOf(10, SkinPicture::Bak) : QColor(0, 255, 0);
+        QCOMPARE(shot.pixelColor(2, 230), expected);
+        QCOMPARE(shot.pixelColor(2 + 25, 230 + 25), expected);
+    }
+
+    void pictureModeThroughTheChooser()
+    {
+        ChooserFixture f;
+        startMain(f);
+        const QString full = f.completeSkin(QStringLiteral("Full"), 11);
+        f.loadSkin->Show();
+        QVERIFY(f.loadSkin->Dir1()->setPath(full));
+        f.loadSkin->Option2()->click();
+        f.loadSkin->Command1_Click();
+        const QBrush brush = f.main->client()->palette().brush(QPalette::Window);
+        QVERIFY(!brush.texture().isNull());
+        QCOMPARE(brush.texture().toImage().pixelColor(3, 3),
+                 ChooserFixture::colourOf(11, SkinPicture::Bak));
+    }
 };
 
 QTEST_MAIN(TestSkinChoosers)
