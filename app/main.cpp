@@ -6,8 +6,11 @@
 #include "FormRegistry.h"
 #include "FrmAbout.h"
 #include "FrmChoseLanguage.h"
+#include "FrmLoadSkin.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
+#include "FrmSelectSkin.h"
+#include "FrmVisaBakgrundsbild.h"
 #include "ModBlandat.h"
 #include "SettingsStore.h"
 #include "SignalQuit.h"
@@ -39,6 +42,9 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmLoading>(registry));
     registry.add(std::make_unique<frmChoseLanguage>(registry));
     registry.add(std::make_unique<frmAbout>(registry));
+    registry.add(std::make_unique<frmLoadSkin>(registry));
+    registry.add(std::make_unique<frmSelectSkin>(registry));
+    registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
 
     // A log-out, a shutdown or Ctrl+C in a terminal quits as the Quit command does, so
     // nothing the program saves on the way out is lost.
