@@ -223,6 +223,26 @@ private slots:
         QVERIFY(!f.main->Animation1()->isOpen());
     }
 
+    void sampleSkinWithItsAnimation()
+    {
+        ShellFixture f;
+        f.normalStart();
+        const QString graphite = QStringLiteral(ORVANA_SOURCE_DIR "/assets/skins/Graphite");
+        f.set(keys::SectionSkins, keys::SkinsVald, QStringLiteral("Katalog"));
+        f.set(keys::SectionSkins, keys::SkinsKatalog, graphite);
+        start(f);
+        QVERIFY(f.main->Animation1()->isOpen());
+        QVERIFY(!f.main->Animation1()->isPlaying());
+        QImage expected;
+        QVERIFY(expected.load(graphite + QStringLiteral("/menu.bmp")));
+        QCOMPARE(imageOf(f.main->Picture(32)), expected.convertToFormat(QImage::Format_RGB32));
+        // Downloads start and stop it.
+        emit f.pages.page(2)->DownloadBegin();
+        QVERIFY(f.main->Animation1()->isPlaying());
+        emit f.pages.page(2)->DownloadComplete();
+        QVERIFY(!f.main->Animation1()->isPlaying());
+    }
+
     void skinIgnoredUnlessKatalog_data()
     {
         QTest::addColumn<QString>("vald");
