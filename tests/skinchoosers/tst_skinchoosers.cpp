@@ -1,7 +1,9 @@
 #include "AnimationWidget.h"
 #include "ChooserFixture.h"
+#include "ClickableLabel.h"
 #include "DirListBox.h"
 #include "DriveListBox.h"
+#include "FrmChoseLanguage.h"
 #include "PictureBox.h"
 
 #include <QLabel>
@@ -462,6 +464,32 @@ private slots:
             QCOMPARE(f.main->window(), mainWindow.data());
             QVERIFY(f.main->window()->isVisible());
         }
+    }
+
+    void firstStartFromLanguageToSkin()
+    {
+        ChooserFixture f;
+        auto &language = f.registry->add(std::make_unique<frmChoseLanguage>(*f.registry));
+        f.main->Load();
+        QVERIFY(language.isLoaded());
+        QVERIFY(!f.main->window()->isVisible());
+        const QString full = f.completeSkin(QStringLiteral("Full"), 12);
+
+        language.Label3_Click(); // Svenska
+        language.Label4_Click(); // Continue
+        QVERIFY(f.selectSkin->isLoaded());
+        QVERIFY(f.selectSkin->window()->isVisible());
+        QCOMPARE(f.selectSkin->window()->windowTitle(), QStringLiteral("Select skin path, Orvana"));
+        QCOMPARE(f.selectSkin->Option1()->text(), QStringLiteral("Färg"));
+
+        QVERIFY(f.selectSkin->Dir1()->setPath(full));
+        f.selectSkin->Command1_Click();
+        if (f.splash->isLoaded())
+            f.splash->Unload();
+        QVERIFY(f.main->window()->isVisible());
+        QCOMPARE(firstPixel(f.main->Picture(20)->picture()),
+                 ChooserFixture::colourOf(12, SkinPicture::Home));
+        QCOMPARE(f.main->Label(6)->text(), QStringLiteral("Sida 1"));
     }
 
     void mainWindowBackground_data()
