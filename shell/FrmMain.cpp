@@ -415,9 +415,14 @@ void frmMain::Form_Load()
         s.GetSetting(kApplication, keys::SectionFirstStart, keys::FirstStartStartad) ==
         QLatin1String("Ja");
     if (normalStart) {
-        if (startat != QLatin1String("ja")) {
+        Form *splash = registry().find(QStringLiteral("frmLoading"));
+        // The splash belongs to the run's first creation only. After a first start the
+        // hidden splash may still be counting when the main window is re-created; it is
+        // that same splash, and it shows the window when it ends.
+        const bool splashCounting = splash && splash->isLoaded();
+        if (startat != QLatin1String("ja") && !splashCounting) {
             window()->hide();
-            if (Form *splash = registry().find(QStringLiteral("frmLoading")))
+            if (splash)
                 splash->Show();
             startat = QStringLiteral("ja");
         } else {

@@ -116,6 +116,26 @@ private slots:
         QCOMPARE(f.main->startat, QString());
     }
 
+    void languageChosenWhileHiddenSplashCounts()
+    {
+        ShellFixture f;
+        f.main->Load(); // first start: the splash counts unseen
+        QVERIFY(f.splash->isLoaded());
+        f.splash->Timer1()->stop();
+        f.splash->Timer1_Timer();
+        f.normalStart(); // a language was chosen
+        f.main->Unload();
+        f.main->Load(); // the skin chooser re-creates the main window early
+        QVERIFY(f.splash->isLoaded());
+        QVERIFY(!f.splash->window()->isVisible()); // no second, visible splash
+        QCOMPARE(f.splash->counter(), 2);
+        for (int i = 0; i < 18; ++i)
+            f.splash->Timer1_Timer();
+        QVERIFY(!f.splash->isLoaded());
+        QVERIFY(f.main->window()->isVisible());
+        QCOMPARE(f.main->startat, QStringLiteral("ja"));
+    }
+
     void recreationShowsNoSplashAndKeepsGeometry()
     {
         ShellFixture f;
