@@ -630,9 +630,7 @@ void frmMain::tabClick(int page)
     m_cboAddress->setEnabled(true);
     BrowserPage *shown = m_pages[std::size_t(page)];
     m_cboAddress->setEditText(shown ? shown->LocationURL() : QString());
-    // The caption belongs to the page on view.
-    if (shown)
-        window()->setWindowTitle(captionPrefix() + shown->LocationName());
+    showCaptionOf(shown);
 }
 
 void frmMain::tabDrop(int page, const QMimeData *data)
@@ -705,9 +703,7 @@ void frmMain::onDownloadBegin(int page)
     m_progressBar1->show();
     m_statusBar1->setPanelVisible(4, false);
     m_statusBar1->setPanelText(2, source ? source->LocationURL() : QString());
-    const bool onView = Aktiv_Web == QString::number(page);
-    if (onView && source)
-        window()->setWindowTitle(captionPrefix() + source->LocationName());
+    showCaptionOf(pageOnView(page));
     m_animation1->play();
     m_statusBar1->setPanelText(1, lang(registry(), keys::LanguageLoading));
 }
@@ -716,17 +712,27 @@ void frmMain::onDownloadComplete(int page)
 {
     if (!isLoaded())
         return;
-    BrowserPage *source = m_pages[std::size_t(page)];
     m_progressBar1->hide();
     m_statusBar1->setPanelVisible(4, true);
-    const bool onView = Aktiv_Web == QString::number(page);
-    if (onView && source)
-        window()->setWindowTitle(captionPrefix() + source->LocationName());
+    BrowserPage *shown = pageOnView(page);
+    showCaptionOf(shown);
     m_animation1->stop();
     m_statusBar1->setPanelText(1, lang(registry(), keys::LanguageNotloading));
     // The address box belongs to the page on view.
-    if (onView && source && m_cboAddress->isEnabled())
-        m_cboAddress->setEditText(source->LocationURL());
+    if (shown && m_cboAddress->isEnabled())
+        m_cboAddress->setEditText(shown->LocationURL());
+}
+
+BrowserPage *frmMain::pageOnView(int page) const
+{
+    return Aktiv_Web == QString::number(page) ? m_pages[std::size_t(page)] : nullptr;
+}
+
+void frmMain::showCaptionOf(BrowserPage *page)
+{
+    // The caption belongs to the page on view; other pages leave it alone.
+    if (page)
+        window()->setWindowTitle(captionPrefix() + page->LocationName());
 }
 
 void frmMain::onNavigateComplete2(int page, const QString &)

@@ -120,6 +120,9 @@ private:
     void showForm(const QString &name);
     /// Shows page N and marks its tab, hides the others and the bookmark panel.
     void selectPage(int page);
+    /// Page N if it is the one on view, else nullptr.
+    BrowserPage *pageOnView(int page) const;
+    void showCaptionOf(BrowserPage *page);
     void writeHistory();
 
     QWidget *m_client = nullptr;
