@@ -17,6 +17,8 @@
 #include "WebEngineBrowserPageFactory.h"
 
 #include <QApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QIcon>
 #include <QSessionManager>
 
@@ -24,6 +26,14 @@ using namespace orvana;
 
 int main(int argc, char **argv)
 {
+    // The engine's pages are Qt Quick items inside the window. With Qt Quick on OpenGL,
+    // every repaint anywhere in the window (the moving address-bar dots, a blinking text
+    // cursor) has the whole window drawn again through OpenGL, which costs a large part of
+    // a core where OpenGL is done in software. Qt Quick's software renderer repaints only
+    // what changed. QT_QUICK_BACKEND still chooses another renderer where one is wanted.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvana"));
     QApplication::setDesktopFileName(QStringLiteral("orvana"));

@@ -1,6 +1,7 @@
 #include "FrmMain.h"
 
 #include "AnimationWidget.h"
+#include "BatchedTimer.h"
 #include "Assets.h"
 #include "BrowserPage.h"
 #include "ClickableLabel.h"
@@ -349,10 +350,10 @@ void frmMain::buildControls(QMainWindow *window)
         }
     }
 
-    m_timer1 = new QTimer(window);
+    m_timer1 = new BatchedTimer(window);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(10);
-    connect(m_timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connect(m_timer1, &BatchedTimer::timeout, this, &frmMain::Timer1_Timer);
     m_timer1->start();
     m_dot1Left = 3000;
     m_dot2Left = 7500;

@@ -16,6 +16,7 @@ class QTimer;
 namespace orvana {
 
 class AnimationWidget;
+class BatchedTimer;
 class BrowserPage;
 class ClickableLabel;
 class PictureBox;
@@ -57,7 +58,8 @@ public:
     PictureBox *adressbar_prick2() const { return m_prick2; }
     PictureBox *adressbar_bild() const { return m_bild; }
     QComboBox *cboAddress() const { return m_cboAddress; }
-    QTimer *Timer1() const { return m_timer1; }
+    /// The dots' timer: a tick every interval, delivered in batches (see BatchedTimer).
+    BatchedTimer *Timer1() const { return m_timer1; }
     QTimer *Timer3() const { return m_timer3; }
     QProgressBar *ProgressBar1() const { return m_progressBar1; }
     StatusBar *StatusBar1() const { return m_statusBar1; }
@@ -132,7 +134,7 @@ private:
     PictureBox *m_prick2 = nullptr;
     PictureBox *m_bild = nullptr;
     QComboBox *m_cboAddress = nullptr;
-    QTimer *m_timer1 = nullptr;
+    BatchedTimer *m_timer1 = nullptr;
     QTimer *m_timer3 = nullptr;
     QProgressBar *m_progressBar1 = nullptr;
     StatusBar *m_statusBar1 = nullptr;

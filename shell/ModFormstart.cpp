@@ -1,6 +1,7 @@
 #include "ModFormstart.h"
 
 #include "AnimationWidget.h"
+#include "BatchedTimer.h"
 #include "BrowserPage.h"
 #include "ClickableLabel.h"
 #include "FormRegistry.h"

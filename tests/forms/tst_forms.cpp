@@ -1,4 +1,5 @@
 #include "Accessibility.h"
+#include "BatchedTimer.h"
 #include "ClickableLabel.h"
 #include "Form.h"
 #include "FormRegistry.h"
@@ -8,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +158,36 @@ private slots:
         picture->resize(25, 25);
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(clicks.size(), 1);
+    }
+
+    void batchedTimerDeliversEveryTickInBatches()
+    {
+        BatchedTimer timer;
+        timer.setInterval(5);
+        int ticks = 0;
+        int batches = 0;
+        bool inBatch = false;
+        connect(&timer, &BatchedTimer::timeout, this, [&] {
+            ++ticks;
+            if (!inBatch) {
+                inBatch = true;
+                ++batches;
+                // The batch ends when control returns to the event loop.
+                QMetaObject::invokeMethod(this, [&] { inBatch = false; }, Qt::QueuedConnection);
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        timer.start();
+        QTRY_VERIFY(ticks >= 20);
+        timer.stop();
+        // No more ticks than intervals passed, and several ticks per wake-up.
+        QVERIFY(ticks <= clock.elapsed() / 5);
+        QVERIFY(batches < ticks);
+        const int stopped = ticks;
+        QTest::qWait(50);
+        QCOMPARE(ticks, stopped);
+        QCOMPARE(timer.interval(), 5);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "AnimationWidget.h"
 #include "ClickableLabel.h"
 #include "PictureBox.h"
+#include "BatchedTimer.h"
 #include "ShellFixture.h"
 #include "SkinFolder.h"
 #include "StatusBar.h"

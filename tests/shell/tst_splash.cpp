@@ -1,3 +1,4 @@
+#include "BatchedTimer.h"
 #include "ShellFixture.h"
 #include "SplashRegion.h"
 

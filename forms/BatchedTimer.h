@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+namespace orvana {
+
+/// A timer for fast ticks that only move pictures: it keeps the interval it is given, and
+/// timeout() comes once for every interval that has passed, but the ticks are delivered in
+/// batches at most about thirty times a second. A 10 ms tick thus costs thirty wake-ups a
+/// second instead of a hundred, and the screen sees each batch's end result once, while
+/// over time exactly as many ticks happen as with a plain timer.
+class BatchedTimer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BatchedTimer(QObject *parent = nullptr);
+
+    /// The tick interval in milliseconds (at least 1).
+    void setInterval(int milliseconds);
+    int interval() const { return m_interval; }
+    bool isActive() const { return m_frame.isActive(); }
+    void start();
+    void stop();
+
+    /// The shortest time between two batches.
+    static constexpr int kFrameMs = 33;
+
+signals:
+    void timeout();
+
+private:
+    void deliver();
+
+    QTimer m_frame;
+    QElapsedTimer m_clock;
+    qint64 m_due = 0; // when the next tick is due, on m_clock
+    int m_interval = 10;
+};
+
+} // namespace orvana
