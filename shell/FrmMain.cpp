@@ -38,7 +38,7 @@ namespace {
 enum class LabelStyle { Menu, Link, Tab };
 
 // A picture element of the frame, with the label it contains, in twips.
-struct PictureSpec
+struct PictureElement
 {
     int number; // Picture<number>; 0 for the three address-bar pictures
     const char *name;
@@ -52,7 +52,7 @@ struct PictureSpec
 
 // Every picture element in the frame's stacking order: an element listed earlier lies above
 // the ones listed later. Pages and the other controls are slotted in by buildControls().
-const PictureSpec kPictures[] = {
+const PictureElement kPictures[] = {
     {7, "Picture7", 120, 2040, 1215, 495, SkinPicture::MenuItem, 20, "Postrel", LabelStyle::Menu},
     {5, "Picture5", 7200, 720, 1575, 375, SkinPicture::Link, 4, "Link 4", LabelStyle::Link},
     {4, "Picture4", 5400, 720, 1575, 375, SkinPicture::Link, 3, "Link 3", LabelStyle::Link},
@@ -269,38 +269,38 @@ void frmMain::buildControls(QMainWindow *window)
         return w;
     };
 
-    for (const PictureSpec &spec : kPictures) {
+    for (const PictureElement &element : kPictures) {
         auto *box = new PictureBox(m_client);
-        box->setObjectName(QString::fromLatin1(spec.name));
-        box->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
-        box->setPicture(standardSkinPicture(spec.skin));
+        box->setObjectName(QString::fromLatin1(element.name));
+        box->setGeometry(twipsRect(element.left, element.top, element.width, element.height));
+        box->setPicture(standardSkinPicture(element.skin));
         stack << box;
-        if (spec.number > 0)
-            m_pictures[std::size_t(spec.number)] = box;
-        else if (spec.number == -1)
+        if (element.number > 0)
+            m_pictures[std::size_t(element.number)] = box;
+        else if (element.number == -1)
             m_prick1 = box;
-        else if (spec.number == -2)
+        else if (element.number == -2)
             m_prick2 = box;
         else
             m_bild = box;
-        if (spec.accessibleName) {
+        if (element.accessibleName) {
             box->setClickable(true);
-            box->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+            box->setAccessibleName(QString::fromLatin1(element.accessibleName));
             box->setCursor(Qt::PointingHandCursor);
         }
 
-        if (spec.label) {
-            auto *label = new ClickableLabel(QString::fromLatin1(spec.caption), box);
-            label->setObjectName(QStringLiteral("Label%1").arg(spec.label));
+        if (element.label) {
+            auto *label = new ClickableLabel(QString::fromLatin1(element.caption), box);
+            label->setObjectName(QStringLiteral("Label%1").arg(element.label));
             label->setAlignment(Qt::AlignCenter);
             label->setAttribute(Qt::WA_TranslucentBackground);
             label->setCursor(Qt::PointingHandCursor);
             QFont font = label->font();
             font.setBold(true);
             QColor colour;
-            switch (spec.style) {
+            switch (element.style) {
             case LabelStyle::Menu:
-                label->setGeometry(twipsRect(120, 120, 975, spec.label == 5 ? 375 : 255));
+                label->setGeometry(twipsRect(120, 120, 975, element.label == 5 ? 375 : 255));
                 font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                                   QStringLiteral("DejaVu Sans")});
                 font.setPointSizeF(9);
@@ -323,13 +323,13 @@ void frmMain::buildControls(QMainWindow *window)
             QPalette lp = label->palette();
             lp.setColor(QPalette::WindowText, colour);
             label->setPalette(lp);
-            m_labels[std::size_t(spec.label)] = label;
+            m_labels[std::size_t(element.label)] = label;
         }
 
-        if (spec.number == kWebBrowser1After) {
+        if (element.number == kWebBrowser1After) {
             if (QWidget *page = makePage(1))
                 stack << page;
-        } else if (spec.number == kAddressBoxAfter) {
+        } else if (element.number == kAddressBoxAfter) {
             m_cboAddress = new QComboBox(m_client);
             m_cboAddress->setObjectName(QStringLiteral("cboAddress"));
             m_cboAddress->setEditable(true);
@@ -343,7 +343,7 @@ void frmMain::buildControls(QMainWindow *window)
             // changes to the list or the text never do.
             connect(m_cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
             stack << m_cboAddress;
-        } else if (spec.number == kOtherPagesAfter) {
+        } else if (element.number == kOtherPagesAfter) {
             for (int n = 2; n <= 6; ++n)
                 if (QWidget *page = makePage(n))
                     stack << page;
