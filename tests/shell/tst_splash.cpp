@@ -93,6 +93,29 @@ private slots:
         QCOMPARE(f.main->widthTwips(), 10590.0);
     }
 
+    void anyButtonDragsTheSplash_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void anyButtonDragsTheSplash()
+    {
+        QFETCH(Qt::MouseButton, button);
+        ShellFixture f;
+        f.normalStart();
+        f.main->Load();
+        f.splash->Timer1()->stop();
+        QWidget *w = f.splash->window();
+        w->move(100, 100);
+        // Pressed on the status line, a child: the whole splash is the handle.
+        QTest::mousePress(f.splash->Label3(), button, {}, QPoint(5, 5));
+        QTest::mouseMove(f.splash->Label3(), QPoint(45, 25));
+        QTest::mouseRelease(f.splash->Label3(), button, {}, QPoint(45, 25));
+        QCOMPARE(w->pos(), QPoint(140, 120));
+    }
+
     void firstStartKeepsSplashHidden_data()
     {
         QTest::addColumn<QString>("startad");
