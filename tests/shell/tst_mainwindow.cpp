@@ -7,6 +7,7 @@
 #include "StatusBar.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -97,6 +98,9 @@ private slots:
         QCOMPARE(f.main->Label(2)->text(), QStringLiteral("Mail"));
         QCOMPARE(f.main->Label(2)->property("Tag").toString(), QStringLiteral("http://mail.test/"));
         QCOMPARE(f.main->client()->palette().color(QPalette::Window), QColor(255, 0, 0));
+        // The status bar keeps readable system colours on any background.
+        QCOMPARE(f.main->StatusBar1()->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Window));
         QCOMPARE(f.main->Timer1()->interval(), 200);
         QVERIFY(f.main->Timer1()->isActive());
         QVERIFY(f.main->ProgressBar1()->isHidden());
