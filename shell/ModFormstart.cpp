@@ -22,6 +22,9 @@
 namespace orvana::modFormstart {
 namespace {
 
+// The most history entries read back at start.
+constexpr int kMaxHistoryRead = 1000;
+
 // Which elements show which skin file, in the order they are loaded.
 struct SkinTarget
 {
@@ -147,8 +150,10 @@ void InitMainWindow(frmMain &main)
     main.Aktiv_Web = get(keys::SectionStartup, keys::StartupAktivWeb);
 
     // 10. Address history: "Antal" entries from the oldest key down to "1", and key "0".
+    // A count beyond any real history (a damaged or hand-edited store) is cut down, so that
+    // it cannot keep the window from opening.
     if (auto antal = parseNumber(get(keys::SectionCboAddress, keys::CboAddressAntal)))
-        main.nummer = qint32(std::clamp(*antal, -2147483648.0, 2147483647.0));
+        main.nummer = qint32(std::clamp(*antal, -1.0, double(kMaxHistoryRead)));
     QComboBox *box = main.cboAddress();
     {
         const QSignalBlocker block(box);

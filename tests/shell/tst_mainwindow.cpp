@@ -175,6 +175,18 @@ private slots:
         QCOMPARE(f.main->nummer, 0);
     }
 
+    void absurdHistoryCountIsCut()
+    {
+        ShellFixture f;
+        f.normalStart();
+        f.set(keys::SectionCboAddress, keys::CboAddressAntal, QStringLiteral("2000000000"));
+        f.set(keys::SectionCboAddress, QStringLiteral("1"), QStringLiteral("a"));
+        start(f);
+        QCOMPARE(f.main->cboAddress()->count(), 1000);
+        QCOMPARE(f.main->cboAddress()->itemText(999), QStringLiteral("a"));
+        QCOMPARE(f.main->nummer, 0);
+    }
+
     void savedActivePage_data()
     {
         QTest::addColumn<QString>("saved");
