@@ -72,6 +72,22 @@ void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
                         SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// The case-folded application, section and key that every query on one setting binds first,
+// as parameters 1 to 3. Bound without copying, so it must outlive the statement's step.
+struct FoldedName
+{
+    const QByteArray &application;
+    QByteArray section;
+    QByteArray key;
+
+    void bind(sqlite3_stmt *statement) const
+    {
+        bindText(statement, 1, application);
+        bindText(statement, 2, section);
+        bindText(statement, 3, key);
+    }
+};
+
 QString columnText(sqlite3_stmt *statement, int column)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
@@ -548,13 +564,9 @@ QString SettingsStore::GetSetting(const QString &application, const QString &sec
     sqlite3_stmt *query = d->statement(Get);
     if (!query)
         return defaultValue;
-    const QByteArray &applicationKey = d->applicationKey(application);
-    const QByteArray sectionKey = foldName(section);
-    const QByteArray nameKey = foldName(key);
+    const FoldedName name{d->applicationKey(application), foldName(section), foldName(key)};
     StatementReset reset(query);
-    bindText(query, 1, applicationKey);
-    bindText(query, 2, sectionKey);
-    bindText(query, 3, nameKey);
+    name.bind(query);
     const int rc = sqlite3_step(query);
     if (rc == SQLITE_ROW)
         return columnText(query, 0);
@@ -580,17 +592,13 @@ void SettingsStore::SaveSetting(const QString &application, const QString &secti
         return;
     }
 
-    const QByteArray &applicationKey = d->applicationKey(application);
-    const QByteArray sectionKey = foldName(section);
-    const QByteArray nameKey = foldName(key);
+    const FoldedName name{d->applicationKey(application), foldName(section), foldName(key)};
     const QByteArray applicationText = application.toUtf8();
     const QByteArray sectionText = section.toUtf8();
     const QByteArray keyText = key.toUtf8();
     const QByteArray valueText = value.toUtf8();
     StatementReset reset(query);
-    bindText(query, 1, applicationKey);
-    bindText(query, 2, sectionKey);
-    bindText(query, 3, nameKey);
+    name.bind(query);
     bindText(query, 4, applicationText);
     bindText(query, 5, sectionText);
     bindText(query, 6, keyText);
@@ -609,13 +617,9 @@ bool SettingsStore::hasSetting(const QString &application, const QString &sectio
     sqlite3_stmt *query = d->statement(Has);
     if (!query)
         return false;
-    const QByteArray &applicationKey = d->applicationKey(application);
-    const QByteArray sectionKey = foldName(section);
-    const QByteArray nameKey = foldName(key);
+    const FoldedName name{d->applicationKey(application), foldName(section), foldName(key)};
     StatementReset reset(query);
-    bindText(query, 1, applicationKey);
-    bindText(query, 2, sectionKey);
-    bindText(query, 3, nameKey);
+    name.bind(query);
     const int rc = sqlite3_step(query);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         d->readFailed(d->errorText(rc));
