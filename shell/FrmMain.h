@@ -112,7 +112,6 @@ protected:
     QWidget *createWindow() override;
     void Form_Load() override;
     void Form_Unload() override;
-    bool closeUnloads() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

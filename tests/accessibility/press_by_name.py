@@ -33,6 +33,9 @@ def wait_for(what, probe, seconds=30.0):
 
 def find_app(pid):
     desktop = Atspi.get_desktop(0)
+    # Without a main loop libatspi never hears that an application arrived, so its cached
+    # list of applications goes stale; read it afresh on every look.
+    desktop.clear_cache()
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_process_id() == pid:
@@ -86,9 +89,11 @@ def main():
                            stderr=subprocess.DEVNULL)
     try:
         tree = wait_for("the browser on the accessibility bus", lambda: find_app(app.pid))
-        tab = wait_for("the button 'Page 3'",
-                       lambda: find(tree, "push button", "Page 3")
-                       or find(tree, "button", "Page 3"))
+        def page3():
+            tree.clear_cache()  # the main window comes after the splash: look afresh
+            return find(tree, "push button", "Page 3") or find(tree, "button", "Page 3")
+
+        tab = wait_for("the button 'Page 3'", page3)
         back = find(tree, "push button", "Back") or find(tree, "button", "Back")
         if back is None:
             raise SystemExit("FAIL: the picture button 'Back' is not a named button")
