@@ -16,19 +16,65 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+gi.require_version("Gio", "2.0")
+from gi.repository import Atspi, Gio  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
 
-def wait_for(what, probe, seconds=30.0):
+def accessibility_bus():
+    """Starts the accessibility bus through the session bus and returns its address.
+
+    It must be up before the browser starts. A Qt application that starts while the bus
+    is still coming up can find its address on the X root window before the bus has its
+    name on the session bus; it then connects without ever switching accessibility on
+    and never appears. The same happens when AT_SPI_BUS_ADDRESS is set for it, so only
+    this script reads the address from there."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                              None, None, Gio.DBusCallFlags.NONE, 20000, None)
+    return reply.unpack()[0]
+
+
+class Browser:
+    def __init__(self, command, env, log_path):
+        self.log_path = log_path
+        self.log = open(log_path, "w")
+        self.process = subprocess.Popen(command, env=env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def fail(self, message):
+        self.log.flush()
+        with open(self.log_path, errors="replace") as log:
+            tail = log.read()[-4000:]
+        raise SystemExit(f"FAIL: {message}\n--- the browser's output ---\n{tail}")
+
+
+def wait_for(browser, what, probe, seconds=45.0):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        if browser.process.poll() is not None:
+            browser.fail(f"the browser exited ({browser.process.returncode}) "
+                         f"while waiting for {what}")
         found = probe()
         if found:
             return found
         time.sleep(0.1)
-    raise SystemExit(f"FAIL: timed out waiting for {what}")
+    browser.fail(f"timed out waiting for {what}; applications on the bus: {apps_on_bus()}")
+
+
+def apps_on_bus():
+    desktop = Atspi.get_desktop(0)
+    desktop.clear_cache()
+    seen = []
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None:
+            try:
+                seen.append(f"{app.get_name()!r} pid {app.get_process_id()}")
+            except Exception as error:  # noqa: BLE001 - only for the message
+                seen.append(f"? ({error})")
+    return ", ".join(seen) or "none"
 
 
 def find_app(pid):
@@ -69,6 +115,7 @@ def press(node):
 def main():
     orvana, settings = sys.argv[1], sys.argv[2]
     home = tempfile.mkdtemp(prefix="orvana-a11y-")
+    address = accessibility_bus()
     env = dict(os.environ,
                XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"),
@@ -77,6 +124,9 @@ def main():
                QT_QPA_PLATFORM="xcb",
                GSETTINGS_BACKEND="memory",
                QTWEBENGINE_DISABLE_SANDBOX="1")
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+
+    os.environ["AT_SPI_BUS_ADDRESS"] = address  # this script only, before its first look
 
     def store(*args):
         return subprocess.run([settings, *args], env=env, check=False,
@@ -85,15 +135,16 @@ def main():
     store("set", "Forsta Starten", "Startad", "Ja")
     store("set", "Language", "Page", "Page")
     store("set", "Startup", "Startpage", "")
-    app = subprocess.Popen([orvana], env=env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
+    browser = Browser([orvana], env, os.path.join(home, "browser.log"))
+    app = browser.process
     try:
-        tree = wait_for("the browser on the accessibility bus", lambda: find_app(app.pid))
+        tree = wait_for(browser, "the browser on the accessibility bus",
+                        lambda: find_app(app.pid))
         def page3():
             tree.clear_cache()  # the main window comes after the splash: look afresh
             return find(tree, "push button", "Page 3") or find(tree, "button", "Page 3")
 
-        tab = wait_for("the button 'Page 3'", page3)
+        tab = wait_for(browser, "the button 'Page 3'", page3)
         back = find(tree, "push button", "Back") or find(tree, "button", "Back")
         if back is None:
             raise SystemExit("FAIL: the picture button 'Back' is not a named button")
