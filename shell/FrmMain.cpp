@@ -338,7 +338,8 @@ void frmMain::buildControls(QMainWindow *window)
             m_cboAddress->setGeometry(twipsRect(2760, 120, 5235, 315));
             m_cboAddress->setEditText(QStringLiteral("cboAddress"));
             m_cboAddress->setAccessibleName(QStringLiteral("Address"));
-            m_cboAddress->lineEdit()->installEventFilter(this);
+            m_addressEdit = m_cboAddress->lineEdit();
+            m_addressEdit->installEventFilter(this);
             // Only the user's pick from the list opens an address; the program's own
             // changes to the list or the text never do.
             connect(m_cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
@@ -761,12 +762,14 @@ void frmMain::onNavigateComplete2(int page, const QString &)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (window() && watched == window() && event->type() == QEvent::Resize) {
+    // The event type is tested first: the filter also sees the events the widgets send
+    // while they are being destroyed, when they can no longer be asked anything.
+    if (event->type() == QEvent::Resize && window() && watched == window()) {
         const bool handled = Form::eventFilter(watched, event);
         Form_Resize();
         return handled;
     }
-    if (m_cboAddress && watched == m_cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && m_addressEdit && watched == m_addressEdit) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             cboAddress_KeyPress(13);

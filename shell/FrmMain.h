@@ -2,11 +2,12 @@
 
 #include "Form.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <array>
 
 class QAction;
-class QComboBox;
 class QGroupBox;
 class QMainWindow;
 class QMimeData;
@@ -132,7 +133,8 @@ private:
     PictureBox *m_prick1 = nullptr;
     PictureBox *m_prick2 = nullptr;
     PictureBox *m_bild = nullptr;
-    QComboBox *m_cboAddress = nullptr;
+    QPointer<QComboBox> m_cboAddress;
+    QPointer<QLineEdit> m_addressEdit; // the box's editor, where Enter is caught
     BatchedTimer *m_timer1 = nullptr;
     QTimer *m_timer3 = nullptr;
     QProgressBar *m_progressBar1 = nullptr;
