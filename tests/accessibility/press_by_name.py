@@ -4,7 +4,9 @@ bus by role and name and presses them. Run inside dbus-run-session under an X se
 
 usage: press_by_name.py ORVANA ORVANA_SETTINGS
 """
+import atexit
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -115,6 +117,7 @@ def press(node):
 def main():
     orvana, settings = sys.argv[1], sys.argv[2]
     home = tempfile.mkdtemp(prefix="orvana-a11y-")
+    atexit.register(shutil.rmtree, home, True)
     address = accessibility_bus()
     env = dict(os.environ,
                XDG_CONFIG_HOME=os.path.join(home, "config"),
