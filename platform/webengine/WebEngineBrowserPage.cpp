@@ -243,7 +243,11 @@ void WebEngineBrowserPage::print()
         m_printing = true;
         m_view->print(m_printer.get());
     });
-    connect(dialog, &QObject::destroyed, this, &WebEngineBrowserPage::releasePrinterWhenIdle);
+    connect(dialog, &QObject::destroyed, this, [this] {
+        // Cleared here: while it is being destroyed the guarded pointer still holds it.
+        m_printDialog.clear();
+        releasePrinterWhenIdle();
+    });
     dialog->open();
 }
 
