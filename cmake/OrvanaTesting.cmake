@@ -7,13 +7,7 @@ function(orvana_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
-    set(env "QTWEBENGINE_DISABLE_SANDBOX=1" ${T_ENV})
-    if(ORVANA_SANITIZE)
-        # Qt's own libraries leak on purpose at exit, and the engine frees some of its
-        # objects through a base type; neither is ours to find.
-        list(APPEND env "ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0"
-                        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-    endif()
+    set(env "QTWEBENGINE_DISABLE_SANDBOX=1" ${ORVANA_SANITIZER_ENV} ${T_ENV})
     if(NOT "integration" IN_LIST T_LABELS)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
