@@ -1,20 +1,18 @@
 #include "FrmMain.h"
 
-#include "AnimationWidget.h"
-#include "BatchedTimer.h"
+#include "AddressHistory.h"
 #include "Assets.h"
-#include "BrowserPage.h"
-#include "ClickableLabel.h"
 #include "DialogService.h"
 #include "FormRegistry.h"
 #include "FrmLoading.h"
+#include "MainWindowElements.h"
+#include "MainWindowMenu.h"
 #include "ModBlandat.h"
 #include "ModFormstart.h"
-#include "PictureBox.h"
+#include "ScreenPlacement.h"
 #include "SettingKeys.h"
 #include "SettingsStore.h"
 #include "SkinFolder.h"
-#include "StatusBar.h"
 #include "Twips.h"
 #include "Values.h"
 
@@ -22,7 +20,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -34,71 +31,6 @@
 
 namespace orvana {
 namespace {
-
-enum class LabelStyle { Menu, Link, Tab };
-
-// A picture element of the frame, with the label it contains, in twips.
-struct PictureElement
-{
-    int number; // Picture<number>; 0 for the three address-bar pictures
-    const char *name;
-    int left, top, width, height;
-    SkinPicture skin;
-    int label = 0; // Label<label> inside, 0 for none
-    const char *caption = nullptr;
-    LabelStyle style = LabelStyle::Menu;
-    const char *accessibleName = nullptr; // for clickable pictures without a caption
-};
-
-// Every picture element in the frame's stacking order: an element listed earlier lies above
-// the ones listed later. Pages and the other controls are slotted in by buildControls().
-const PictureElement kPictures[] = {
-    {7, "Picture7", 120, 2040, 1215, 495, SkinPicture::MenuItem, 20, "Postrel", LabelStyle::Menu},
-    {5, "Picture5", 7200, 720, 1575, 375, SkinPicture::Link, 4, "Link 4", LabelStyle::Link},
-    {4, "Picture4", 5400, 720, 1575, 375, SkinPicture::Link, 3, "Link 3", LabelStyle::Link},
-    {3, "Picture3", 3600, 720, 1575, 375, SkinPicture::Link, 1, "Link 2", LabelStyle::Link},
-    {8, "Picture8", 1800, 720, 1575, 375, SkinPicture::Link, 2, "Link 1", LabelStyle::Link},
-    {6, "Picture6", 120, 2640, 1215, 495, SkinPicture::MenuItem, 14, "Quit", LabelStyle::Menu},
-    {2, "Picture2", 120, 1440, 1215, 495, SkinPicture::MenuItem, 13, "About", LabelStyle::Menu},
-    {1, "Picture1", 120, 840, 1200, 480, SkinPicture::MenuItem, 5, "Alternativ", LabelStyle::Menu},
-    {20, "Picture20", 2040, 120, 375, 375, SkinPicture::Home, 0, nullptr, LabelStyle::Menu, "Home"},
-    {19, "Picture19", 1560, 120, 375, 375, SkinPicture::Ref, 0, nullptr, LabelStyle::Menu,
-     "Refresh"},
-    {18, "Picture18", 1080, 120, 375, 375, SkinPicture::Fram, 0, nullptr, LabelStyle::Menu,
-     "Forward"},
-    {17, "Picture17", 600, 120, 375, 375, SkinPicture::Stop, 0, nullptr, LabelStyle::Menu, "Stop"},
-    {16, "Picture16", 120, 120, 375, 375, SkinPicture::Bak, 0, nullptr, LabelStyle::Menu, "Back"},
-    {15, "Picture15", 0, 0, 2535, 375, SkinPicture::Control},
-    {-2, "adressbar_prick2", 7500, 480, 255, 255, SkinPicture::AdrDot2},
-    {-1, "adressbar_prick1", 3000, 480, 255, 255, SkinPicture::AdrDot1},
-    {-3, "adressbar_bild", 2760, 480, 5295, 135, SkinPicture::AdrBar},
-    {9, "Picture9", 8040, 120, 735, 735, SkinPicture::Add, 0, nullptr, LabelStyle::Menu,
-     "Add link"},
-    {24, "Picture24", 1320, 3360, 375, 4575, SkinPicture::Pager},
-    {22, "Picture22", 0, 7200, 1575, 495, SkinPicture::PgrItem, 12, "Bookmarks", LabelStyle::Tab},
-    {21, "Picture21", 120, 6600, 1575, 495, SkinPicture::PgrItem, 11, "Page6", LabelStyle::Tab},
-    {14, "Picture14", 120, 6000, 1575, 495, SkinPicture::PgrItem, 10, "Page5", LabelStyle::Tab},
-    {13, "Picture13", 120, 5400, 1575, 495, SkinPicture::PgrItem, 9, "Page4", LabelStyle::Tab},
-    {12, "Picture12", 120, 4800, 1575, 495, SkinPicture::PgrItem, 8, "Page3", LabelStyle::Tab},
-    {11, "Picture11", 120, 4200, 1575, 495, SkinPicture::PgrItem, 7, "Page2", LabelStyle::Tab},
-    {31, "Picture31", 1080, 7200, 615, 495, SkinPicture::PgrItemB},
-    {30, "Picture30", 1080, 6600, 615, 495, SkinPicture::PgrItemB},
-    {29, "Picture29", 1080, 6000, 615, 495, SkinPicture::PgrItemB},
-    {28, "Picture28", 1080, 5400, 615, 495, SkinPicture::PgrItemB},
-    {27, "Picture27", 1080, 4800, 615, 495, SkinPicture::PgrItemB},
-    {26, "Picture26", 1080, 4200, 615, 495, SkinPicture::PgrItemB},
-    {32, "Picture32", -120, 720, 1200, 2625, SkinPicture::Menu},
-    {10, "Picture10", 120, 3600, 1575, 495, SkinPicture::PgrItem, 6, "Page1", LabelStyle::Tab},
-    {25, "Picture25", 1080, 3600, 615, 495, SkinPicture::PgrItemB},
-};
-
-// Where the pages and the remaining controls sit in that order: after which picture.
-constexpr int kWebBrowser1After = 7;  // WebBrowser1 lies below Picture7
-constexpr int kAddressBoxAfter = 1;   // cboAddress lies below Picture1
-constexpr int kOtherPagesAfter = 9;   // WebBrowser2 to 6 lie below Picture9
-
-// The most addresses the history keeps from one run to the next.
-constexpr int kHistoryLimit = 30;
 
 const int kTabLabels[] = {0, 6, 7, 8, 9, 10, 11};
 const int kTabBoxes[] = {0, 10, 11, 12, 13, 14, 21};
@@ -144,74 +76,28 @@ QWidget *frmMain::createWindow()
     auto *window = new QMainWindow;
     window->setWindowTitle(QStringLiteral(" < - - O r v a n a - - >"));
     window->setWindowIcon(appIcon());
-    m_pictures.fill(nullptr);
-    m_labels.fill(nullptr);
-    m_pages.fill(nullptr);
-    buildMenu(window);
-    buildControls(window);
+    releaseControls();
+    buildMainMenu(*this, window);
+    buildClient(window);
+    buildIndicators(window);
+    buildElements();
+    buildDots(window);
+    connectButtons();
+    buildMainShortcuts(*this, window);
     window->installEventFilter(this);
     // The built-in client area; the menu bar comes on top of it.
     window->resize(twipsToPx(10590), twipsToPx(8295) + window->menuBar()->sizeHint().height());
     return window;
 }
 
-void frmMain::buildMenu(QMainWindow *window)
-{
-    QMenuBar *bar = window->menuBar();
-    auto item = [this](QMenu *menu, const char *name, const QString &caption, auto handler) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    auto menu = [bar](const char *name, const QString &caption) {
-        QMenu *m = bar->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-
-    QMenu *file = menu("file", QStringLiteral("File"));
-    item(file, "settings", QStringLiteral("Settings"), [this] { emit settingsRequested(); });
-    item(file, "quit", QStringLiteral("Quit"), [this] { modBlandat::QuitProgram(registry()); });
-
-    QMenu *navigate = menu("navigate", QStringLiteral("Navigate"));
-    item(navigate, "back", QStringLiteral("Back"), [this] { modBlandat::NavBack(*this); });
-    item(navigate, "forward", QStringLiteral("Forward"), [this] { modBlandat::NavForward(*this); });
-    item(navigate, "stop", QStringLiteral("Stop"), [this] { modBlandat::NavStop(*this); });
-    item(navigate, "refresh", QStringLiteral("Refresh"), [this] { modBlandat::NavRefresh(*this); });
-    item(navigate, "home", QStringLiteral("Home"), [this] { modBlandat::NavHome(*this); });
-
-    QMenu *accessories = menu("accessories", QStringLiteral("Accessories"));
-    item(accessories, "cdplayer", QStringLiteral("CD-Player"),
-         [this] { showForm(QStringLiteral("frmCdPlayer")); });
-    item(accessories, "midiplayer", QStringLiteral("MIDI Player"),
-         [this] { showForm(QStringLiteral("frmMidiPlayer")); });
-    item(accessories, "postrel", QStringLiteral("Postrel!"),
-         [this] { showForm(QStringLiteral("frmPostrel")); });
-    item(accessories, "orvapaint", QStringLiteral("OrvaSkinEditor!"),
-         [this] { showForm(QStringLiteral("frmRita")); });
-
-    QMenu *printer = menu("printer", QStringLiteral("Printer"));
-    item(printer, "print", QStringLiteral("Print"), [this] {
-        dialogs().messageBox(this->window(),
-                             QStringLiteral("Right click on the browser window and press print!"),
-                             DialogService::Icon::Information, QStringLiteral("Print"));
-    });
-    item(printer, "printsett", QStringLiteral("Settings"),
-         [this] { showForm(QStringLiteral("frmPrintSett")); });
-
-    QMenu *help = menu("help", QStringLiteral("Help"));
-    item(help, "about", QStringLiteral("About"), [this] { showForm(QStringLiteral("frmAbout")); });
-}
-
-void frmMain::showForm(const QString &name)
+void frmMain::openForm(const QString &name)
 {
     // Windows that are not part of this build yet simply do not open.
     if (Form *form = registry().find(name))
         form->Show();
 }
 
-void frmMain::buildControls(QMainWindow *window)
+void frmMain::buildClient(QMainWindow *window)
 {
     m_client = new QWidget(window);
     m_client->setObjectName(QStringLiteral("client"));
@@ -220,13 +106,13 @@ void frmMain::buildControls(QMainWindow *window)
     palette.setColor(QPalette::Window, standardSkinBackground());
     m_client->setPalette(palette);
     window->setCentralWidget(m_client);
+}
 
-    QList<QWidget *> stack; // top first
-
+void frmMain::buildIndicators(QMainWindow *window)
+{
     m_frame1 = new QGroupBox(QStringLiteral("Bookmarks"), m_client);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(twipsRect(1680, 1200, 7935, 6855));
-    stack << m_frame1;
 
     m_timer3 = new QTimer(window);
     m_timer3->setObjectName(QStringLiteral("Timer3"));
@@ -237,120 +123,92 @@ void frmMain::buildControls(QMainWindow *window)
     m_progressBar1->setRange(0, 10000);
     m_progressBar1->setTextVisible(false);
     m_progressBar1->setGeometry(twipsRect(8880, 8040, 1455, 255));
-    stack << m_progressBar1;
 
     m_statusBar1 = new StatusBar(4, m_client);
     m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar1->setGeometry(twipsRect(0, 8040, 10590, 255));
-    stack << m_statusBar1;
 
     m_animation1 = new AnimationWidget(m_client);
     m_animation1->setObjectName(QStringLiteral("Animation1"));
     m_animation1->setGeometry(twipsRect(8880, 0, 1335, 735));
-    stack << m_animation1;
+}
 
-    auto makePage = [this](int n) -> QWidget * {
-        BrowserPageFactory *factory = registry().pages();
-        if (!factory)
-            return nullptr;
-        BrowserPage *page = factory->createPage(n, m_client);
-        m_pages[std::size_t(n)] = page;
-        QWidget *w = page->widget();
-        w->setObjectName(QStringLiteral("WebBrowser%1").arg(n));
-        w->move(twipsToPx(1560), twipsToPx(1080));
-        connect(page, &BrowserPage::StatusTextChange, this,
-                [this, n](const QString &text) { onStatusTextChange(n, text); });
-        connect(page, &BrowserPage::ProgressChange, this,
-                [this, n](qint32 p, qint32 m) { onProgressChange(n, p, m); });
-        connect(page, &BrowserPage::DownloadBegin, this, [this, n] { onDownloadBegin(n); });
-        connect(page, &BrowserPage::DownloadComplete, this, [this, n] { onDownloadComplete(n); });
-        connect(page, &BrowserPage::NavigateComplete2, this,
-                [this, n](const QString &url) { onNavigateComplete2(n, url); });
-        return w;
-    };
-
-    for (const PictureElement &element : kPictures) {
-        auto *box = new PictureBox(m_client);
-        box->setObjectName(QString::fromLatin1(element.name));
-        box->setGeometry(twipsRect(element.left, element.top, element.width, element.height));
-        box->setPicture(standardSkinPicture(element.skin));
+void frmMain::buildElements()
+{
+    QList<QWidget *> stack{m_frame1, m_progressBar1, m_statusBar1, m_animation1}; // top first
+    for (const PictureElement &element : mainWindowPictures()) {
+        PictureBox *box = makePictureElement(element, m_client);
         stack << box;
-        if (element.number > 0)
-            m_pictures[std::size_t(element.number)] = box;
-        else if (element.number == -1)
+        switch (element.number) {
+        case -1:
             m_prick1 = box;
-        else if (element.number == -2)
+            break;
+        case -2:
             m_prick2 = box;
-        else
+            break;
+        case -3:
             m_bild = box;
-        if (element.accessibleName) {
-            box->setClickable(true);
-            box->setAccessibleName(QString::fromLatin1(element.accessibleName));
-            box->setCursor(Qt::PointingHandCursor);
+            break;
+        default:
+            m_pictures[std::size_t(element.number)] = box;
+            break;
         }
-
-        if (element.label) {
-            auto *label = new ClickableLabel(QString::fromLatin1(element.caption), box);
-            label->setObjectName(QStringLiteral("Label%1").arg(element.label));
-            label->setAlignment(Qt::AlignCenter);
-            label->setAttribute(Qt::WA_TranslucentBackground);
-            label->setCursor(Qt::PointingHandCursor);
-            QFont font = label->font();
-            font.setBold(true);
-            QColor colour;
-            switch (element.style) {
-            case LabelStyle::Menu:
-                label->setGeometry(twipsRect(120, 120, 975, element.label == 5 ? 375 : 255));
-                font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                                  QStringLiteral("DejaVu Sans")});
-                font.setPointSizeF(9);
-                colour = QColor(192, 64, 0);
-                break;
-            case LabelStyle::Link:
-                label->setGeometry(twipsRect(120, 120, 1335, 255));
-                font.setPointSizeF(8.25);
-                colour = QColor(192, 64, 0);
-                break;
-            case LabelStyle::Tab:
-                label->setGeometry(twipsRect(0, 120, 1575, 375));
-                font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
-                                  QStringLiteral("Sans Serif")});
-                font.setPointSizeF(8.25);
-                colour = QColor(192, 192, 0);
-                break;
-            }
-            label->setFont(font);
-            QPalette lp = label->palette();
-            lp.setColor(QPalette::WindowText, colour);
-            label->setPalette(lp);
-            m_labels[std::size_t(element.label)] = label;
-        }
+        if (element.label)
+            m_labels[std::size_t(element.label)] = makeElementLabel(element, box);
 
         if (element.number == kWebBrowser1After) {
-            if (QWidget *page = makePage(1))
+            if (QWidget *page = buildPage(1))
                 stack << page;
         } else if (element.number == kAddressBoxAfter) {
-            m_cboAddress = new QComboBox(m_client);
-            m_cboAddress->setObjectName(QStringLiteral("cboAddress"));
-            m_cboAddress->setEditable(true);
-            m_cboAddress->setInsertPolicy(QComboBox::NoInsert);
-            m_cboAddress->setMaxVisibleItems(15);
-            m_cboAddress->setGeometry(twipsRect(2760, 120, 5235, 315));
-            m_cboAddress->setEditText(QStringLiteral("cboAddress"));
-            m_cboAddress->setAccessibleName(QStringLiteral("Address"));
-            m_addressEdit = m_cboAddress->lineEdit();
-            m_addressEdit->installEventFilter(this);
-            // Only the user's pick from the list opens an address; the program's own
-            // changes to the list or the text never do.
-            connect(m_cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
-            stack << m_cboAddress;
+            stack << buildAddressBox();
         } else if (element.number == kOtherPagesAfter) {
             for (int n = 2; n <= 6; ++n)
-                if (QWidget *page = makePage(n))
+                if (QWidget *page = buildPage(n))
                     stack << page;
         }
     }
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        (*it)->raise();
+}
 
+QWidget *frmMain::buildPage(int n)
+{
+    BrowserPageFactory *factory = registry().pages();
+    if (!factory)
+        return nullptr;
+    BrowserPage *page = factory->createPage(n, m_client);
+    m_pages[std::size_t(n)] = page;
+    QWidget *w = page->widget();
+    w->setObjectName(QStringLiteral("WebBrowser%1").arg(n));
+    w->move(twipsToPx(1560), twipsToPx(1080));
+    connect(page, &BrowserPage::StatusTextChange, this,
+            [this, n](const QString &text) { onStatusTextChange(n, text); });
+    connect(page, &BrowserPage::ProgressChange, this,
+            [this, n](qint32 p, qint32 m) { onProgressChange(n, p, m); });
+    connect(page, &BrowserPage::DownloadBegin, this, [this, n] { onDownloadBegin(n); });
+    connect(page, &BrowserPage::DownloadComplete, this, [this, n] { onDownloadComplete(n); });
+    connect(page, &BrowserPage::NavigateComplete2, this,
+            [this, n](const QString &url) { onNavigateComplete2(n, url); });
+    return w;
+}
+
+QWidget *frmMain::buildAddressBox()
+{
+    m_cboAddress = new AddressBox(m_client);
+    m_cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    m_cboAddress->setMaxVisibleItems(15);
+    m_cboAddress->setGeometry(twipsRect(2760, 120, 5235, 315));
+    m_cboAddress->setEditText(QStringLiteral("cboAddress"));
+    m_cboAddress->setAccessibleName(QStringLiteral("Address"));
+    connect(m_cboAddress, &AddressBox::enterPressed, this, [this] { cboAddress_KeyPress(13); });
+    // Only the user's pick from the list opens an address; the program's own changes to the
+    // list or the text never do.
+    connect(m_cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
+    return m_cboAddress;
+}
+
+void frmMain::buildDots(QMainWindow *window)
+{
     m_timer1 = new BatchedTimer(window);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(10);
@@ -358,26 +216,24 @@ void frmMain::buildControls(QMainWindow *window)
     m_timer1->start();
     m_dot1Left = 3000;
     m_dot2Left = 7500;
+}
 
-    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
-        (*it)->raise();
-
-    // Clicks, drops and the picture buttons.
+void frmMain::connectButtons()
+{
     connect(m_labels[5], &ClickableLabel::clicked, this, [this] { emit settingsRequested(); });
     connect(m_labels[13], &ClickableLabel::clicked, this,
-            [this] { showForm(QStringLiteral("frmAbout")); });
+            [this] { openForm(QStringLiteral("frmAbout")); });
     connect(m_labels[14], &ClickableLabel::clicked, this,
             [this] { modBlandat::QuitProgram(registry()); });
     connect(m_labels[20], &ClickableLabel::clicked, this,
-            [this] { showForm(QStringLiteral("frmPostrel")); });
+            [this] { openForm(QStringLiteral("frmPostrel")); });
     connect(m_pictures[16], &PictureBox::clicked, this, [this] { modBlandat::NavBack(*this); });
     connect(m_pictures[17], &PictureBox::clicked, this, [this] { modBlandat::NavStop(*this); });
     connect(m_pictures[18], &PictureBox::clicked, this, [this] { modBlandat::NavForward(*this); });
     connect(m_pictures[19], &PictureBox::clicked, this, [this] { modBlandat::NavRefresh(*this); });
     connect(m_pictures[20], &PictureBox::clicked, this, [this] { modBlandat::NavHome(*this); });
     connect(m_pictures[9], &PictureBox::clicked, this,
-            [this] { showForm(QStringLiteral("frmAddLink")); });
-    buildShortcuts(window);
+            [this] { openForm(QStringLiteral("frmAddLink")); });
     for (int page = 1; page <= 6; ++page) {
         ClickableLabel *tab = m_labels[std::size_t(tabLabelNumber(page))];
         tab->setAcceptDrops(true);
@@ -387,35 +243,31 @@ void frmMain::buildControls(QMainWindow *window)
     }
 }
 
-void frmMain::buildShortcuts(QMainWindow *window)
+void frmMain::releaseControls()
 {
-    // The keys desktop browsers use, acting through the same routines as the buttons, so
-    // they too do nothing while no page is active.
-    auto bind = [this, window](const QKeySequence &keys, auto handler) {
-        auto *shortcut = new QShortcut(keys, window);
-        connect(shortcut, &QShortcut::activated, this, handler);
-    };
-    auto focusAddress = [this] {
-        m_cboAddress->setFocus(Qt::ShortcutFocusReason);
-        m_cboAddress->lineEdit()->selectAll();
-    };
-    bind(QKeySequence(Qt::CTRL | Qt::Key_L), focusAddress);
-    bind(QKeySequence(Qt::Key_F6), focusAddress);
-    bind(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { modBlandat::NavBack(*this); });
-    bind(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { modBlandat::NavForward(*this); });
-    bind(QKeySequence(Qt::Key_F5), [this] { modBlandat::NavRefresh(*this); });
-    bind(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { modBlandat::NavRefresh(*this); });
-    bind(QKeySequence(Qt::Key_Escape), [this] { modBlandat::NavStop(*this); });
-    for (int page = 1; page <= 6; ++page)
-        bind(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + page)), [this, page] { tabClick(page); });
+    // The pages die with the window, later: until then nothing they say may reach the form.
+    for (const QPointer<BrowserPage> &page : m_pages)
+        if (page)
+            page->disconnect(this);
+    m_client = nullptr;
+    m_pictures.fill(nullptr);
+    m_labels.fill(nullptr);
+    m_prick1 = m_prick2 = m_bild = nullptr;
+    m_cboAddress = nullptr;
+    m_timer1 = nullptr;
+    m_timer3 = nullptr;
+    m_progressBar1 = nullptr;
+    m_statusBar1 = nullptr;
+    m_animation1 = nullptr;
+    m_frame1 = nullptr;
+    m_pages.fill(nullptr);
 }
 
 void frmMain::Form_Load()
 {
     SettingsStore &s = store();
-    const bool normalStart =
-        s.GetSetting(kApplication, keys::SectionFirstStart, keys::FirstStartStartad) ==
-        QLatin1String("Ja");
+    const bool normalStart = s.GetSetting(kApplication, keys::SectionFirstStart,
+                                          keys::FirstStartStartad) == QLatin1String("Ja");
     if (normalStart) {
         Form *splash = registry().find(QStringLiteral("frmLoading"));
         // The splash belongs to the run's first creation only. After a first start the
@@ -443,45 +295,18 @@ void frmMain::Form_Load()
 
 void frmMain::Form_Unload()
 {
-    {
-        SettingsStore &s = store();
-        s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupHeight,
-                      numberText(heightTwips()));
-        s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupWidth,
-                      numberText(widthTwips()));
-        s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupTop, numberText(topTwips()));
-        s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupLeft,
-                      numberText(leftTwips()));
-        s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupAktivWeb, Aktiv_Web);
-    }
+    writeGeometry({keys::StartupHeight, keys::StartupWidth, keys::StartupTop, keys::StartupLeft});
+    store().SaveSetting(kApplication, keys::SectionStartup, keys::StartupAktivWeb, Aktiv_Web);
     writeHistory();
-    m_timer1->stop();
+    if (m_timer1)
+        m_timer1->stop();
+    releaseControls();
 }
 
 void frmMain::writeHistory()
 {
-    // Kept in the layout the initialisation reads back: "Antal" entries, added to the list
-    // from key "Antal" down to key "1", so the newest entry goes under the highest key; key
-    // "0" holds the box's text. Empty entries are not history and are left out.
-    if (!m_cboAddress)
-        return;
-    SettingsStore &s = store();
-    QStringList entries;
-    for (int i = 0; i < m_cboAddress->count() && entries.size() < kHistoryLimit; ++i) {
-        const QString entry = m_cboAddress->itemText(i);
-        if (!entry.isEmpty())
-            entries << entry;
-    }
-    const int count = int(entries.size());
-    s.runTransaction([&] {
-        s.SaveSetting(kApplication, keys::SectionCboAddress, keys::CboAddressAntal,
-                      QString::number(count));
-        for (int i = 0; i < count; ++i)
-            s.SaveSetting(kApplication, keys::SectionCboAddress, QString::number(count - i),
-                          entries.at(i));
-        s.SaveSetting(kApplication, keys::SectionCboAddress, keys::CboAddressText,
-                      m_cboAddress->currentText());
-    });
+    if (m_cboAddress)
+        addressHistory::write(store(), *m_cboAddress);
 }
 
 // The size is the window's own, menu bar included and the window manager's decorations
@@ -509,12 +334,20 @@ double frmMain::topTwips() const
 
 void frmMain::saveGeometry()
 {
+    writeGeometry({keys::StartupHeight, keys::StartupWidth, keys::StartupLeft, keys::StartupTop});
+}
+
+void frmMain::writeGeometry(std::initializer_list<const char *> order)
+{
     SettingsStore &s = store();
-    s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupHeight,
-                  numberText(heightTwips()));
-    s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupWidth, numberText(widthTwips()));
-    s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupLeft, numberText(leftTwips()));
-    s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupTop, numberText(topTwips()));
+    for (const char *key : order) {
+        const QLatin1String k(key);
+        const double value = k == QLatin1String(keys::StartupHeight)  ? heightTwips()
+                             : k == QLatin1String(keys::StartupWidth) ? widthTwips()
+                             : k == QLatin1String(keys::StartupLeft)  ? leftTwips()
+                                                                      : topTwips();
+        s.SaveSetting(kApplication, keys::SectionStartup, key, numberText(value));
+    }
 }
 
 void frmMain::applySavedGeometry()
@@ -544,31 +377,11 @@ void frmMain::applySavedGeometry()
         return;
 
     // A place entirely off every screen (a screen since removed, a minimised position)
-    // would leave the window unreachable: bring it onto the nearest screen.
-    const QRect wanted(pos, w->frameGeometry().size());
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    bool visible = screens.isEmpty();
-    QScreen *nearest = nullptr;
-    qint64 best = -1;
-    for (QScreen *screen : screens) {
-        const QRect area = screen->availableGeometry();
-        if (area.intersects(wanted)) {
-            visible = true;
-            break;
-        }
-        const QPoint d = area.center() - wanted.center();
-        const qint64 dist = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-        if (best < 0 || dist < best) {
-            best = dist;
-            nearest = screen;
-        }
-    }
-    if (!visible && nearest) {
-        const QRect area = nearest->availableGeometry();
-        pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - wanted.width() + 1)));
-        pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - wanted.height() + 1)));
-    }
-    w->move(pos);
+    // would leave the window unreachable: it is brought onto the nearest screen.
+    QList<QRect> areas;
+    for (QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    w->move(placeOnScreens(QRect(pos, w->frameGeometry().size()), areas));
 }
 
 void frmMain::Form_Resize()
@@ -604,6 +417,8 @@ void frmMain::setDotLeft(int dot, double twips)
 
 void frmMain::Timer1_Timer()
 {
+    if (!isLoaded())
+        return;
     auto step = [this](int dot, bool &movingRight) {
         if (dotLeft(dot) > 7500)
             movingRight = false;
@@ -618,6 +433,8 @@ void frmMain::Timer1_Timer()
 
 BrowserPage *frmMain::activePage() const
 {
+    if (!isLoaded())
+        return nullptr;
     for (int n = 1; n <= 6; ++n)
         if (Aktiv_Web == QString::number(n))
             return m_pages[std::size_t(n)];
@@ -668,7 +485,7 @@ void frmMain::selectPage(int page)
 
 void frmMain::cboAddress_KeyPress(int keyAscii)
 {
-    if (keyAscii != 13)
+    if (keyAscii != 13 || !m_cboAddress)
         return;
     if (BrowserPage *page = activePage())
         page->Navigate(m_cboAddress->currentText());
@@ -676,18 +493,22 @@ void frmMain::cboAddress_KeyPress(int keyAscii)
 
 void frmMain::cboAddress_Click()
 {
+    if (!m_cboAddress)
+        return;
     if (BrowserPage *page = activePage())
         page->Navigate(m_cboAddress->currentText());
 }
 
 void frmMain::onStatusTextChange(int, const QString &text)
 {
-    if (m_statusBar1)
+    if (isLoaded() && m_statusBar1)
         m_statusBar1->setPanelText(3, text);
 }
 
 void frmMain::onProgressChange(int, qint32 progress, qint32 progressMax)
 {
+    if (!isLoaded())
+        return;
     if (!m_progressBar1)
         return;
     if (progressMax > 0)
@@ -733,7 +554,7 @@ BrowserPage *frmMain::pageOnView(int page) const
 void frmMain::showCaptionOf(BrowserPage *page)
 {
     // The caption belongs to the page on view; other pages leave it alone.
-    if (page)
+    if (page && window())
         window()->setWindowTitle(captionPrefix() + page->LocationName());
 }
 
@@ -744,20 +565,12 @@ void frmMain::onNavigateComplete2(int page, const QString &)
     BrowserPage *source = m_pages[std::size_t(page)];
     if (!source)
         return;
-    const QString address = source->LocationURL();
-    // Blocked so that moving entries around never counts as the user's pick.
-    const QSignalBlocker block(m_cboAddress);
-    const QString typed = m_cboAddress->currentText();
-    const int found = m_cboAddress->findText(address, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found >= 0) {
-        m_cboAddress->removeItem(found);
+    if (addressHistory::moveToTop(*m_cboAddress, source->LocationURL()))
         nja = QStringLiteral("nja");
-    }
-    m_cboAddress->insertItem(0, address);
-    if (nja != QLatin1String("nja"))
+    if (nja != QLatin1String("nja")) {
+        const QSignalBlocker block(m_cboAddress.data());
         m_cboAddress->setCurrentIndex(0); // shown as selected, but not opened again
-    else
-        m_cboAddress->setEditText(typed);
+    }
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -768,12 +581,6 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         const bool handled = Form::eventFilter(watched, event);
         Form_Resize();
         return handled;
-    }
-    if (event->type() == QEvent::KeyPress && m_addressEdit && watched == m_addressEdit) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            cboAddress_KeyPress(13);
-        return false; // the key goes on unchanged
     }
     return Form::eventFilter(watched, event);
 }

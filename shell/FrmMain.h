@@ -1,27 +1,25 @@
 #pragma once
 
+#include "AddressBox.h"
+#include "AnimationWidget.h"
+#include "BatchedTimer.h"
+#include "BrowserPage.h"
+#include "ClickableLabel.h"
 #include "Form.h"
+#include "PictureBox.h"
+#include "StatusBar.h"
 
-#include <QComboBox>
-#include <QLineEdit>
+#include <QGroupBox>
 #include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 #include <array>
 
 class QAction;
-class QGroupBox;
 class QMainWindow;
 class QMimeData;
-class QProgressBar;
-class QTimer;
 
 namespace orvana {
-
-class AnimationWidget;
-class BatchedTimer;
-class BrowserPage;
-class ClickableLabel;
-class PictureBox;
-class StatusBar;
 
 /// The main window: the skinned frame around six browser pages.
 ///
@@ -29,6 +27,10 @@ class StatusBar;
 /// re-creation of the window (the active page, the start page, whether the splash has run).
 /// The controls exist only while the window is loaded and keep the names of the design;
 /// pictures and labels are indexed by their number (Picture(16) is the back button).
+///
+/// While the window is not loaded every accessor below gives nullptr and every command and
+/// event procedure does nothing: the pages of an unloaded window are cut off from the form
+/// at once, so their late events never reach a window created after them.
 class frmMain : public Form
 {
     Q_OBJECT
@@ -58,7 +60,7 @@ public:
     PictureBox *adressbar_prick1() const { return m_prick1; }
     PictureBox *adressbar_prick2() const { return m_prick2; }
     PictureBox *adressbar_bild() const { return m_bild; }
-    QComboBox *cboAddress() const { return m_cboAddress; }
+    AddressBox *cboAddress() const { return m_cboAddress; }
     /// The dots' timer: a tick every interval, delivered in batches (see BatchedTimer).
     BatchedTimer *Timer1() const { return m_timer1; }
     QTimer *Timer3() const { return m_timer3; }
@@ -68,6 +70,9 @@ public:
     QGroupBox *Frame1() const { return m_frame1; }
     BrowserPage *WebBrowser(int n) const { return m_pages.at(std::size_t(n)); }
     QAction *menuItem(const QString &name) const;
+
+    /// Shows the form registered as @p name; windows not part of this build do not open.
+    void openForm(const QString &name);
 
     /// The page `Aktiv_Web` names ("1" to "6", compared exactly), else nullptr.
     BrowserPage *activePage() const;
@@ -116,32 +121,40 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls(QMainWindow *window);
-    void buildMenu(QMainWindow *window);
-    void buildShortcuts(QMainWindow *window);
-    void showForm(const QString &name);
+    // The window is built in these steps, in the frame's stacking order.
+    void buildClient(QMainWindow *window);
+    void buildIndicators(QMainWindow *window);
+    void buildElements();
+    QWidget *buildPage(int n);
+    QWidget *buildAddressBox();
+    void buildDots(QMainWindow *window);
+    void connectButtons();
+    /// Forgets every control of the window and cuts its pages off from the form.
+    void releaseControls();
+
     /// Shows page N and marks its tab, hides the others and the bookmark panel.
     void selectPage(int page);
     /// Page N if it is the one on view, else nullptr.
     BrowserPage *pageOnView(int page) const;
     void showCaptionOf(BrowserPage *page);
     void writeHistory();
+    /// Writes the window's size and position in twips under the keys given, in their order.
+    void writeGeometry(std::initializer_list<const char *> order);
 
-    QWidget *m_client = nullptr;
-    std::array<PictureBox *, 33> m_pictures{};
-    std::array<ClickableLabel *, 21> m_labels{};
-    PictureBox *m_prick1 = nullptr;
-    PictureBox *m_prick2 = nullptr;
-    PictureBox *m_bild = nullptr;
-    QPointer<QComboBox> m_cboAddress;
-    QPointer<QLineEdit> m_addressEdit; // the box's editor, where Enter is caught
-    BatchedTimer *m_timer1 = nullptr;
-    QTimer *m_timer3 = nullptr;
-    QProgressBar *m_progressBar1 = nullptr;
-    StatusBar *m_statusBar1 = nullptr;
-    AnimationWidget *m_animation1 = nullptr;
-    QGroupBox *m_frame1 = nullptr;
-    std::array<BrowserPage *, 7> m_pages{};
+    QPointer<QWidget> m_client;
+    std::array<QPointer<PictureBox>, 33> m_pictures{};
+    std::array<QPointer<ClickableLabel>, 21> m_labels{};
+    QPointer<PictureBox> m_prick1;
+    QPointer<PictureBox> m_prick2;
+    QPointer<PictureBox> m_bild;
+    QPointer<AddressBox> m_cboAddress;
+    QPointer<BatchedTimer> m_timer1;
+    QPointer<QTimer> m_timer3;
+    QPointer<QProgressBar> m_progressBar1;
+    QPointer<StatusBar> m_statusBar1;
+    QPointer<AnimationWidget> m_animation1;
+    QPointer<QGroupBox> m_frame1;
+    std::array<QPointer<BrowserPage>, 7> m_pages{};
     double m_dot1Left = 3000;
     double m_dot2Left = 7500;
 };

@@ -45,11 +45,12 @@ void QuitProgram(FormRegistry &registry)
     if (auto *main = registry.get<frmMain>(); main && main->isLoaded())
         main->saveGeometry();
     static const char *const order[] = {
-        "frmAbout",      "frmAddLink",        "frmCdPlayer",      "frmChoseLanguage",
-        "frmEChecker",   "frmPostrel",        "frmPostrelsuccess", "frmPostrelFailed",
-        "frmLoading",    "frmLoadSkin",       "frmMain",          "frmMidiPlayer",
-        "frmPrintSett",  "frmRita",           "frmSelectSkin",    "frmSettings",
-        "frmSystemSettings", "frmVisaBakgrundsbild"};
+        "frmAbout",          "frmAddLink",        "frmCdPlayer",
+        "frmChoseLanguage",  "frmEChecker",       "frmPostrel",
+        "frmPostrelsuccess", "frmPostrelFailed",  "frmLoading",
+        "frmLoadSkin",       "frmMain",           "frmMidiPlayer",
+        "frmPrintSett",      "frmRita",           "frmSelectSkin",
+        "frmSettings",       "frmSystemSettings", "frmVisaBakgrundsbild"};
     for (const char *name : order)
         if (Form *form = registry.find(QString::fromLatin1(name)))
             form->Unload();

@@ -1,5 +1,6 @@
 #include "ModFormstart.h"
 
+#include "AddressHistory.h"
 #include "AnimationWidget.h"
 #include "BatchedTimer.h"
 #include "BrowserPage.h"
@@ -21,9 +22,6 @@
 
 namespace orvana::modFormstart {
 namespace {
-
-// The most history entries read back at start.
-constexpr int kMaxHistoryRead = 1000;
 
 // Which elements show which skin file, in the order they are loaded.
 struct SkinTarget
@@ -57,10 +55,14 @@ const SkinTarget kSkinTargets[] = {
 PictureBox *element(const frmMain &main, int n)
 {
     switch (n) {
-    case -1: return main.adressbar_prick1();
-    case -2: return main.adressbar_prick2();
-    case -3: return main.adressbar_bild();
-    default: return main.Picture(n);
+    case -1:
+        return main.adressbar_prick1();
+    case -2:
+        return main.adressbar_prick2();
+    case -3:
+        return main.adressbar_bild();
+    default:
+        return main.Picture(n);
     }
 }
 
@@ -88,142 +90,132 @@ void showPages(frmMain &main, int shown)
     main.Frame1()->setVisible(false);
 }
 
-} // namespace
-
-void InitMainWindow(frmMain &main)
+// Reads the store for one initialisation.
+struct Reader
 {
-    if (!main.isLoaded())
-        return;
-    SettingsStore &s = main.store();
-    auto get = [&s](const char *section, const QString &key) {
-        return s.GetSetting(kApplication, QString::fromLatin1(section), key);
-    };
-    auto text = [&get](const char *key) { return get(keys::SectionLanguage, QString::fromLatin1(key)); };
+    const SettingsStore &store;
+    QString get(const char *section, const QString &key) const
+    {
+        return store.GetSetting(kApplication, QString::fromLatin1(section), key);
+    }
+    QString text(const char *key) const
+    {
+        return get(keys::SectionLanguage, QString::fromLatin1(key));
+    }
+};
 
-    // 1. Skin.
-    if (get(keys::SectionSkins, keys::SkinsVald) == QLatin1String("Katalog"))
-        applySkin(main, get(keys::SectionSkins, keys::SkinsKatalog));
-
-    // 2. Dots: the first moves right, the second left, towards each other.
+void resetDots(frmMain &main)
+{
+    // The first dot moves right, the second left, towards each other.
     main.adressbar = true;
     main.adressbar_prick1_ror = true;
     main.adressbar_prick2_ror = false;
+}
 
-    // 3, 4. Page 1 on view.
-    main.Aktiv_Web = QStringLiteral("1");
-    showPages(main, 1);
-
-    // 5. The start page. Page 1 is asked for it once per initialisation, here or in step 16.
-    main.startsida = get(keys::SectionStartup, keys::StartupStartpage);
+void openStartPage(frmMain &main, const Reader &r)
+{
+    // Page 1 is asked for the start page once per initialisation, here or when the saved
+    // page is selected.
+    main.startsida = r.get(keys::SectionStartup, keys::StartupStartpage);
     if (BrowserPage *page = main.WebBrowser(1))
         page->Navigate(main.startsida);
+}
 
-    // 6. Quick links: caption and the address kept with the label.
+void loadQuickLinks(frmMain &main, const Reader &r)
+{
+    // Caption, and the address kept with the label.
     const int linkLabels[] = {2, 1, 3, 4};
     for (int i = 0; i < 4; ++i) {
         ClickableLabel *label = main.Label(linkLabels[i]);
-        label->setText(get(keys::SectionLinks, QStringLiteral("Link %1a").arg(i + 1)));
-        label->setProperty("Tag", get(keys::SectionLinks, QStringLiteral("Link %1b").arg(i + 1)));
+        label->setText(r.get(keys::SectionLinks, QString::fromLatin1(keys::LinkCaption[i])));
+        label->setProperty("Tag",
+                           r.get(keys::SectionLinks, QString::fromLatin1(keys::LinkAddress[i])));
     }
+}
 
-    // 7. Captions.
-    main.Label(5)->setText(text(keys::LanguageSettings));
-    main.Label(13)->setText(text(keys::LanguageAbout));
-    main.Label(14)->setText(text(keys::LanguageQuit));
-    const QString pageWord = text(keys::LanguagePage);
+void loadCaptions(frmMain &main, const Reader &r)
+{
+    main.Label(5)->setText(r.text(keys::LanguageSettings));
+    main.Label(13)->setText(r.text(keys::LanguageAbout));
+    main.Label(14)->setText(r.text(keys::LanguageQuit));
+    const QString pageWord = r.text(keys::LanguagePage);
     for (int n = 1; n <= 6; ++n)
         main.Label(tabLabelNumber(n))->setText(pageWord + QStringLiteral(" %1").arg(n));
-    main.Label(12)->setText(text(keys::LanguageBookmarks));
-    if (auto size = parseNumber(text(keys::LanguageSettfont)); size && *size > 0 && *size < 200) {
+    main.Label(12)->setText(r.text(keys::LanguageBookmarks));
+    if (auto size = parseNumber(r.text(keys::LanguageSettfont)); size && *size > 0 && *size < 200) {
         QFont font = main.Label(5)->font();
         font.setPointSizeF(*size);
         main.Label(5)->setFont(font);
     }
+}
 
-    // 8. Tabs: page 1 looks selected.
+void markFirstTab(frmMain &main)
+{
     main.Picture(10)->setVisible(false);
     for (int n : {11, 12, 13, 14, 21, 22})
         main.Picture(n)->setVisible(true);
     showPages(main, 1);
+}
 
-    // 9. The saved active page, whatever it holds.
-    main.Aktiv_Web = get(keys::SectionStartup, keys::StartupAktivWeb);
-
-    // 10. Address history: "Antal" entries from the oldest key down to "1", and key "0".
-    // A count beyond any real history (a damaged or hand-edited store) is cut down, so that
-    // it cannot keep the window from opening.
-    if (auto antal = parseNumber(get(keys::SectionCboAddress, keys::CboAddressAntal)))
-        main.nummer = qint32(std::clamp(*antal, -1.0, double(kMaxHistoryRead)));
-    QComboBox *box = main.cboAddress();
-    {
-        const QSignalBlocker block(box);
-        box->setEditText(get(keys::SectionCboAddress, QStringLiteral("0")));
-        while (main.nummer >= 1) {
-            box->addItem(get(keys::SectionCboAddress, QString::number(main.nummer)));
-            --main.nummer;
-        }
-        box->setEditText(get(keys::SectionCboAddress, QStringLiteral("0")));
-    }
-
-    // 11. Start count.
-    const QString count = get(keys::SectionStartup, keys::StartupAntaluppstart);
+void countStart(frmMain &main, const Reader &r)
+{
+    const QString count = r.get(keys::SectionStartup, keys::StartupAntaluppstart);
     if (auto n = parseNumber(count))
-        s.SaveSetting(kApplication, keys::SectionStartup, keys::StartupAntaluppstart,
-                      numberText(*n + 1));
-    main.StatusBar1()->setPanelText(4, text(keys::LanguageCountstart1) +
-                                           get(keys::SectionStartup, keys::StartupAntaluppstart) +
-                                           text(keys::LanguageCountstart2));
+        main.store().SaveSetting(kApplication, keys::SectionStartup, keys::StartupAntaluppstart,
+                                 numberText(*n + 1));
+    main.StatusBar1()->setPanelText(4, r.text(keys::LanguageCountstart1) +
+                                           r.get(keys::SectionStartup, keys::StartupAntaluppstart) +
+                                           r.text(keys::LanguageCountstart2));
+}
 
-    // 12. Background colour, in both background modes. In picture mode the skin folder's
-    // background picture ("bak.bmp", what the choosers' View shows) is tiled over that
-    // colour behind the frame's elements; the standard skin has no background picture.
-    {
-        QPalette palette = main.client()->palette();
-        QColor colour = palette.color(QPalette::Window);
-        bool changed = false;
-        if (auto value = parseNumber(get(keys::SectionSkins, keys::SkinsBackcolor))) {
-            if (auto stored = colourFromStored(*value)) {
-                colour = *stored;
-                palette.setColor(QPalette::Window, colour);
-                changed = true;
-            }
-        }
-        QImage picture;
-        if (get(keys::SectionSkins, keys::SkinsColPic) == QLatin1String("Pic") &&
-            get(keys::SectionSkins, keys::SkinsVald) == QLatin1String("Katalog") &&
-            loadSkinImage(get(keys::SectionSkins, keys::SkinsKatalog), SkinPicture::Bak,
-                          picture)) {
-            // The colour shows through wherever the picture is transparent.
-            QPixmap tile(picture.size());
-            tile.fill(colour);
-            QPainter painter(&tile);
-            painter.drawImage(0, 0, picture);
-            painter.end();
-            palette.setBrush(QPalette::Window, QBrush(colour, tile));
+void applyBackground(frmMain &main, const Reader &r)
+{
+    // The colour holds in both background modes. In picture mode the skin folder's own
+    // background picture is tiled over it behind the frame's elements; a folder without one
+    // shows the colour alone.
+    QPalette palette = main.client()->palette();
+    QColor colour = palette.color(QPalette::Window);
+    bool changed = false;
+    if (auto value = parseNumber(r.get(keys::SectionSkins, keys::SkinsBackcolor))) {
+        if (auto stored = colourFromStored(*value)) {
+            colour = *stored;
+            palette.setColor(QPalette::Window, colour);
             changed = true;
         }
-        if (changed)
-            main.client()->setPalette(palette);
     }
+    QImage picture;
+    if (r.get(keys::SectionSkins, keys::SkinsColPic) == QLatin1String("Pic") &&
+        r.get(keys::SectionSkins, keys::SkinsVald) == QLatin1String("Katalog") &&
+        loadSkinBackground(r.get(keys::SectionSkins, keys::SkinsKatalog), picture)) {
+        // The colour shows through wherever the picture is transparent.
+        QPixmap tile(picture.size());
+        tile.fill(colour);
+        QPainter painter(&tile);
+        painter.drawImage(0, 0, picture);
+        painter.end();
+        palette.setBrush(QPalette::Window, QBrush(colour, tile));
+        changed = true;
+    }
+    if (changed)
+        main.client()->setPalette(palette);
+}
 
-    // 13.
-    main.ProgressBar1()->hide();
-
-    // 14. Animation switch and speed.
-    if (get(keys::SectionSettings, keys::SettingsAni) == QLatin1String("off"))
+void applyAnimationSwitch(frmMain &main, const Reader &r)
+{
+    if (r.get(keys::SectionSettings, keys::SettingsAni) == QLatin1String("off"))
         main.Timer1()->stop();
     else
         main.Timer1()->start();
-    if (auto speed = parseNumber(get(keys::SectionSettings, keys::SettingsSpeed));
+    if (auto speed = parseNumber(r.get(keys::SectionSettings, keys::SettingsSpeed));
         speed && *speed >= 1 && *speed <= 65535)
         main.Timer1()->setInterval(int(*speed));
+}
 
-    // 15.
-    main.vald_book = QStringLiteral("Book 1");
-
-    // 16. The saved page is clicked and opens the start page; page 1 already asked for it
-    // in step 5. Any value other than "1" to "6" selects page 1 as its tab would, so the
-    // commands have a page to act on.
+void selectSavedPage(frmMain &main)
+{
+    // The saved page is clicked and opens the start page; page 1 has already asked for it.
+    // Any value other than "1" to "6" selects page 1 as its tab would, so the commands have
+    // a page to act on.
     int page = 1;
     for (int n = 1; n <= 6; ++n)
         if (main.Aktiv_Web == QString::number(n))
@@ -233,6 +225,32 @@ void InitMainWindow(frmMain &main)
         if (BrowserPage *p = main.WebBrowser(page))
             p->Navigate(main.startsida);
     }
+}
+
+} // namespace
+
+void InitMainWindow(frmMain &main)
+{
+    if (!main.isLoaded())
+        return;
+    const Reader r{main.store()};
+    if (r.get(keys::SectionSkins, keys::SkinsVald) == QLatin1String("Katalog"))
+        applySkin(main, r.get(keys::SectionSkins, keys::SkinsKatalog));
+    resetDots(main);
+    main.Aktiv_Web = QStringLiteral("1");
+    showPages(main, 1);
+    openStartPage(main, r);
+    loadQuickLinks(main, r);
+    loadCaptions(main, r);
+    markFirstTab(main);
+    main.Aktiv_Web = r.get(keys::SectionStartup, keys::StartupAktivWeb);
+    addressHistory::read(main.store(), *main.cboAddress(), main.nummer);
+    countStart(main, r);
+    applyBackground(main, r);
+    main.ProgressBar1()->hide();
+    applyAnimationSwitch(main, r);
+    main.vald_book = QStringLiteral("Book 1");
+    selectSavedPage(main);
 }
 
 } // namespace orvana::modFormstart

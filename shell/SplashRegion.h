@@ -9,7 +9,7 @@ namespace orvana {
 /// The splash outline: a rectangle with rounded corners, in screen pixels.
 struct SplashRegion
 {
-    QRect rect;        ///< left, top, width, height
+    QRect rect;          ///< left, top, width, height
     QSize cornerEllipse; ///< full width and height of the corner ellipse
 
     bool operator==(const SplashRegion &) const = default;

@@ -48,9 +48,11 @@ QString findSkinFile(const QString &katalog, const QString &fileName)
     return {};
 }
 
-bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target)
+namespace {
+
+bool loadSkinFileImage(const QString &katalog, const QString &fileName, QImage &target)
 {
-    const QString path = findSkinFile(katalog, skinFileName(which));
+    const QString path = findSkinFile(katalog, fileName);
     if (path.isEmpty())
         return false;
     QImageReader reader(path);
@@ -61,6 +63,18 @@ bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target)
         return false;
     target = std::move(image);
     return true;
+}
+
+} // namespace
+
+bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target)
+{
+    return loadSkinFileImage(katalog, skinFileName(which), target);
+}
+
+bool loadSkinBackground(const QString &katalog, QImage &target)
+{
+    return loadSkinFileImage(katalog, QLatin1String(kBackgroundName), target);
 }
 
 bool loadSkinPicture(const QString &katalog, SkinPicture which, QPixmap &target)

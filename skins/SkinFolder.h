@@ -63,6 +63,13 @@ bool loadSkinPicture(const QString &katalog, SkinPicture which, QPixmap &target)
 /** As loadSkinPicture(), into an image; usable without a running GUI. */
 bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target);
 
+/**
+ * The folder's background picture, "background.bmp" (found and read as loadSkinImage() does),
+ * tiled behind the main window's frame in picture mode. Not one of the sixteen element
+ * pictures: a folder without it is a complete skin all the same.
+ */
+bool loadSkinBackground(const QString &katalog, QImage &target);
+
 /** The path of the folder's "logo.avi" (found as findSkinFile() does), or empty if none. */
 QString skinAnimationPath(const QString &katalog);
 

@@ -46,6 +46,9 @@ inline constexpr std::array<SkinPicture, kSkinPictureCount> kAllSkinPictures = {
     SkinPicture::Home,     SkinPicture::AdrBar,   SkinPicture::AdrDot1, SkinPicture::AdrDot2,
 };
 
+/** File name of the skin's background picture, tiled behind the frame in picture mode. */
+inline constexpr char kBackgroundName[] = "background.bmp";
+
 /** File name of the skin's activity animation. */
 inline constexpr char kLogoAviName[] = "logo.avi";
 

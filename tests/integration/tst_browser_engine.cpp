@@ -13,6 +13,7 @@
 #include "StatusBar.h"
 #include "WebEngineBrowserPageFactory.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -35,7 +36,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
         m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.db")));
-        m_pages = std::make_unique<WebEngineBrowserPageFactory>(m_dir.filePath(QStringLiteral("data")));
+        m_pages =
+            std::make_unique<WebEngineBrowserPageFactory>(m_dir.filePath(QStringLiteral("data")));
         m_registry = std::make_unique<FormRegistry>(*m_store, m_dialogs, m_pages.get());
         m_main = &m_registry->add(std::make_unique<frmMain>(*m_registry));
         m_registry->add(std::make_unique<frmLoading>(*m_registry));
@@ -47,10 +49,7 @@ private slots:
         set(keys::SectionLanguage, keys::LanguageNotloading, QStringLiteral("Not Working..."));
     }
 
-    void cleanupTestCase()
-    {
-        m_registry.reset();
-    }
+    void cleanupTestCase() { m_registry.reset(); }
 
     void startPageLoadsIntoPageOne()
     {
@@ -71,10 +70,14 @@ private slots:
 
     void typedAddressOpensOnEnter()
     {
-        QLineEdit *edit = m_main->cboAddress()->lineEdit();
-        edit->setFocus();
-        edit->setText(QStringLiteral("127.0.0.1:%1/two").arg(m_server.serverPort()));
-        QTest::keyClick(edit, Qt::Key_Return);
+        // Typed as a user does: Ctrl+L, the address, Enter, all to the focused widget.
+        m_main->window()->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(m_main->cboAddress()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(),
+                         QStringLiteral("127.0.0.1:%1/two").arg(m_server.serverPort()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_main->WebBrowser(1)->LocationURL(), url("/two"), 20000);
         QTRY_COMPARE(m_main->cboAddress()->itemText(0), url("/two"));
         QCOMPARE(m_main->cboAddress()->itemText(1), url("/one"));
@@ -133,8 +136,8 @@ private slots:
     {
         modBlandat::QuitProgram(*m_registry);
         QVERIFY(!m_main->isLoaded());
-        const QString antal = m_store->GetSetting(kApplication, keys::SectionCboAddress,
-                                                  keys::CboAddressAntal);
+        const QString antal =
+            m_store->GetSetting(kApplication, keys::SectionCboAddress, keys::CboAddressAntal);
         QCOMPARE(antal, QStringLiteral("2"));
         QCOMPARE(m_store->GetSetting(kApplication, keys::SectionCboAddress, antal), url("/two"));
         QCOMPARE(m_store->GetSetting(kApplication, keys::SectionStartup, keys::StartupAktivWeb),
@@ -144,7 +147,9 @@ private slots:
 private:
     QString url(const char *path) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
+        return QStringLiteral("http://127.0.0.1:%1%2")
+            .arg(m_server.serverPort())
+            .arg(QLatin1String(path));
     }
 
     QTemporaryDir m_dir;

@@ -5,12 +5,15 @@
 #include "ShellFixture.h"
 #include "StatusBar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace orvana;
 using namespace orvana::test;
@@ -167,23 +170,98 @@ private slots:
         QTest::keyClick(w, Qt::Key_F5);
         QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
         QTest::keyClick(w, Qt::Key_Escape);
-        QCOMPARE(b.page(4)->calls, (QStringList{"GoBack",
-                                                "GoForward", "Refresh", "Refresh", "Stop"}));
+        QCOMPARE(b.page(4)->calls,
+                 (QStringList{"GoBack", "GoForward", "Refresh", "Refresh", "Stop"}));
         QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
         QVERIFY(b.main->cboAddress()->hasFocus() || b.main->cboAddress()->lineEdit()->hasFocus());
     }
 
+    // Keys go where a running program sends them: to the focused widget of a shown window.
     void enterOpensExactlyWhatWasTyped()
     {
         Browsing b;
+        b.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.main->window()));
+        b.main->window()->activateWindow();
+        b.main->cboAddress()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
         b.page(1)->navigated.clear();
-        QLineEdit *edit = b.main->cboAddress()->lineEdit();
-        edit->setText(QStringLiteral("  example.test/x "));
-        QTest::keyClick(edit, Qt::Key_A);
+        b.main->cboAddress()->setEditText(QString());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("  example.test/x "));
+        QCOMPARE(b.main->cboAddress()->currentText(), QStringLiteral("  example.test/x "));
         QCOMPARE(b.page(1)->navigated, QStringList{});
-        edit->setText(QStringLiteral("  example.test/x "));
-        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(b.page(1)->navigated, QStringList{"  example.test/x "});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(b.page(1)->navigated.size(), 2);
+        // Enter reaching the editor first (as some input methods deliver it) opens once too.
+        QTest::keyClick(b.main->cboAddress()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(b.page(1)->navigated.size(), 3);
+    }
+
+    void stepsThroughHistoryWithoutOpening()
+    {
+        Browsing b;
+        const QStringList entries{"http://alpha.test/",   "",
+                                  "http://hotmail.test/", "http://beta.test/",
+                                  "http://delta.test/",   "http://gamma.test/"};
+        b.main->cboAddress()->addItems(entries);
+        const QStringList before = b.history();
+        b.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.main->window()));
+        b.main->cboAddress()->setFocus();
+        b.main->cboAddress()->setEditText(QStringLiteral("http://hotmail.test/"));
+        b.page(1)->navigated.clear();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+
+        QTest::keyClick(focus, Qt::Key_Down);
+        QCOMPARE(b.main->cboAddress()->currentText(), QStringLiteral("http://beta.test/"));
+        QTest::keyClick(focus, Qt::Key_Down);
+        QCOMPARE(b.main->cboAddress()->currentText(), QStringLiteral("http://delta.test/"));
+        QTest::keyClick(focus, Qt::Key_Up);
+        QTest::keyClick(focus, Qt::Key_Up);
+        QTest::keyClick(focus, Qt::Key_Up); // over the empty entry
+        QCOMPARE(b.main->cboAddress()->currentText(), QStringLiteral("http://alpha.test/"));
+        QTest::keyClick(focus, Qt::Key_Up); // the top stays the top
+        QCOMPARE(b.main->cboAddress()->currentText(), QStringLiteral("http://alpha.test/"));
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QCOMPARE(b.main->cboAddress()->currentText(), QStringLiteral("http://gamma.test/"));
+        QWheelEvent wheel(QPointF(5, 5), b.main->cboAddress()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(b.main->cboAddress(), &wheel);
+        QCOMPARE(b.page(1)->navigated, QStringList{});
+        QCOMPARE(b.history(), before);
+
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(b.page(1)->navigated, QStringList{"http://gamma.test/"});
+    }
+
+    void commandsDoNothingWhileUnloaded()
+    {
+        Browsing b;
+        FakeBrowserPage *old = b.page(1);
+        QPointer<FakeBrowserPage> guard(old);
+        b.main->Unload();
+        QVERIFY(!b.main->activePage());
+        QVERIFY(!b.main->cboAddress());
+        QVERIFY(!b.main->StatusBar1());
+        modBlandat::NavBack(*b.main);
+        modBlandat::NavHome(*b.main);
+        b.main->tabClick(3);
+        b.main->cboAddress_KeyPress(13);
+        b.main->Timer1_Timer();
+        // The old window's pages are still alive until their deferred delete, but what they
+        // say no longer reaches the form, nor the window created after it.
+        QVERIFY(guard);
+        QVERIFY(!old->calls.contains(QStringLiteral("GoBack")));
+        b.main->Load();
+        b.splash->Unload();
+        b.main->StatusBar1()->setPanelText(3, QStringLiteral("fresh"));
+        emit old->StatusTextChange(QStringLiteral("stale"));
+        emit old->DownloadBegin();
+        QCOMPARE(b.main->StatusBar1()->panelText(3), QStringLiteral("fresh"));
+        QVERIFY(b.main->ProgressBar1()->isHidden());
     }
 
     void historyMovesAndNeverReloads()

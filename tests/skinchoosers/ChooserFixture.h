@@ -52,8 +52,22 @@ struct ChooserFixture : ShellFixture
 
     QString completeSkin(const QString &name, int seed)
     {
-        return makeSkin(name, QList<SkinPicture>(kAllSkinPictures.begin(), kAllSkinPictures.end()),
-                        seed, true);
+        const QString folder = makeSkin(
+            name, QList<SkinPicture>(kAllSkinPictures.begin(), kAllSkinPictures.end()), seed, true);
+        addBackground(folder, seed);
+        return folder;
+    }
+
+    /// The colour skin @p seed paints its background picture in.
+    static QColor backgroundOf(int seed) { return QColor(200, (seed * 53) % 256, 90); }
+
+    /// Puts skin @p seed's background picture, a small tile of one colour, into @p folder.
+    static void addBackground(const QString &folder, int seed)
+    {
+        QImage tile(32, 32, QImage::Format_RGB32);
+        tile.fill(backgroundOf(seed));
+        if (!tile.save(folder + QLatin1Char('/') + QLatin1String(kBackgroundName), "BMP"))
+            qFatal("cannot write a background picture");
     }
 
     /// Every entry of the store, for before-and-after comparisons.

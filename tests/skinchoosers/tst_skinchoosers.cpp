@@ -504,8 +504,10 @@ private slots:
                                      << "Katalog" << true << false;
         QTest::newRow("picture mode, standard skin") << "Pic"
                                                      << "Standard" << true << false;
-        QTest::newRow("picture mode, no bak.bmp") << "Pic"
-                                                  << "Katalog" << false << false;
+        // The back button's picture is no background: a folder without its own shows the
+        // colour alone rather than a wall of back arrows.
+        QTest::newRow("picture mode, no background picture") << "Pic"
+                                                             << "Katalog" << false << false;
     }
     void mainWindowBackground()
     {
@@ -514,10 +516,10 @@ private slots:
         QFETCH(bool, withPicture);
         QFETCH(bool, tiled);
         ChooserFixture f;
-        QList<SkinPicture> pictures{SkinPicture::Stop};
+        const QString folder =
+            f.makeSkin(QStringLiteral("Skin"), {SkinPicture::Stop, SkinPicture::Bak}, 10);
         if (withPicture)
-            pictures << SkinPicture::Bak;
-        const QString folder = f.makeSkin(QStringLiteral("Skin"), pictures, 10);
+            ChooserFixture::addBackground(folder, 10);
         setSkins(f, keys::SkinsColPic, colPic);
         setSkins(f, keys::SkinsVald, vald);
         setSkins(f, keys::SkinsKatalog, folder);
@@ -529,8 +531,7 @@ private slots:
         QCOMPARE(brush.texture().isNull(), !tiled);
         // A spot of the frame that no element covers, left of the tabs below the menu panel.
         const QImage shot = f.main->client()->grab().toImage();
-        const QColor expected =
-            tiled ? ChooserFixture::colourOf(10, SkinPicture::Bak) : QColor(0, 255, 0);
+        const QColor expected = tiled ? ChooserFixture::backgroundOf(10) : QColor(0, 255, 0);
         QCOMPARE(shot.pixelColor(2, 230), expected);
         QCOMPARE(shot.pixelColor(2 + 25, 230 + 25), expected);
     }
@@ -546,8 +547,7 @@ private slots:
         f.loadSkin->Command1_Click();
         const QBrush brush = f.main->client()->palette().brush(QPalette::Window);
         QVERIFY(!brush.texture().isNull());
-        QCOMPARE(brush.texture().toImage().pixelColor(3, 3),
-                 ChooserFixture::colourOf(11, SkinPicture::Bak));
+        QCOMPARE(brush.texture().toImage().pixelColor(3, 3), ChooserFixture::backgroundOf(11));
     }
 };
 

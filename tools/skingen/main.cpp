@@ -12,6 +12,7 @@
 #include "SkinFolder.h"
 #include "SkinPainter.h"
 #include "SkinTheme.h"
+#include <algorithm>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -78,6 +79,30 @@ bool writeAnimation(const SkinTheme &theme, const QString &dir)
         avi.addFrame(painter.animationFrame(i, kAnimationFrames, QSize(32, 32)));
     const QString path = dir + QLatin1Char('/') + QLatin1String(kLogoAviName);
     return avi.save(path) || fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+// A quiet tile for picture mode: the theme's background with a faint woven pattern, so the
+// frame reads as textured without anything competing with the pictures on top of it.
+bool writeBackground(const SkinTheme &theme, const QString &dir)
+{
+    constexpr int kTile = 48;
+    QImage tile(kTile, kTile, QImage::Format_RGB32);
+    const QColor base = theme.background;
+    const bool dark = base.lightness() < 128;
+    for (int y = 0; y < kTile; ++y) {
+        for (int x = 0; x < kTile; ++x) {
+            // Two gentle diagonal waves crossing; at most a few steps of lightness apart.
+            const int a = (x + y) % 12 < 2 ? 1 : 0;
+            const int b = (x - y + kTile) % 12 < 2 ? 1 : 0;
+            const int shift = (a + b) * (dark ? 5 : -5);
+            tile.setPixelColor(x, y,
+                               QColor(std::clamp(base.red() + shift, 0, 255),
+                                      std::clamp(base.green() + shift, 0, 255),
+                                      std::clamp(base.blue() + shift, 0, 255)));
+        }
+    }
+    const QString path = dir + QLatin1Char('/') + QLatin1String(kBackgroundName);
+    return writeBmp24(tile, path) || fail(QStringLiteral("cannot write %1").arg(path));
 }
 
 bool writeReadme(const SkinTheme &theme, const QString &dir)
@@ -178,6 +203,7 @@ int main(int argc, char **argv)
         ok = writeSkin(pictures, o.dir) && ok;
         if (o.theme.animation != SkinTheme::Animation::None) {
             ok = writeAnimation(o.theme, o.dir) && ok;
+            ok = writeBackground(o.theme, o.dir) && ok;
             ok = writeReadme(o.theme, o.dir) && ok;
         }
     }
