@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Assets.h"
 #include "DialogService.h"
+#include "Form.h"
 #include "FormRegistry.h"
 #include "FrmAbout.h"
 #include "FrmChoseLanguage.h"
@@ -17,9 +18,9 @@
 #include "WebEngineBrowserPageFactory.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QIcon>
 #include <QSessionManager>
 
 using namespace orvana;
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
 
     QtDialogService dialogs;
     SettingsStore store;
+    // The store tells of its problems from the event loop, never from inside a write.
     store.setProblemReporter([&dialogs](const QString &message) {
         dialogs.messageBox(nullptr, message, DialogService::Icon::Critical,
                            QStringLiteral("Orvana"));
@@ -56,12 +58,30 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
 
-    // A log-out, a shutdown or Ctrl+C in a terminal quits as the Quit command does, so
-    // nothing the program saves on the way out is lost.
-    auto quit = [&registry] { modBlandat::QuitProgram(registry); };
+    // The run ends with its last window, however that window went: its close box, a Cancel,
+    // an OK. Qt's own rule counts only close boxes, and would end a first start whose
+    // language chooser is closed while the hidden splash still counts.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto unloadAll = [&registry] {
+        for (Form *form : registry.forms())
+            form->Unload();
+    };
+    registry.setLastWindowGoneHandler([unloadAll] {
+        unloadAll();
+        QApplication::quit();
+    });
+
+    // Before a log-out the session manager asks for the user's data: it is saved, and the
+    // program runs on (the log-out may yet be cancelled). When the session really ends, the
+    // program is quit like any other way out, and its windows save as they close.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [quit](QSessionManager &) { quit(); });
-    installSignalQuit(&app, quit);
+                     [&registry](QSessionManager &) {
+                         if (auto *main = registry.get<frmMain>(); main && main->isLoaded())
+                             main->saveState();
+                     });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, unloadAll);
+    // Ctrl+C in a terminal or a kill quits as the Quit command does.
+    installSignalQuit(&app, [&registry] { modBlandat::QuitProgram(registry); });
 
     registry.get<frmMain>()->Load();
     return app.exec();

@@ -5,17 +5,24 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 namespace orvana {
 namespace {
+
+bool isBlockedByModal(const QWidget *widget)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != widget->window() && !modal->isAncestorOf(widget);
+}
 
 class ButtonLikeAccessible : public QAccessibleWidget
 {
 public:
     explicit ButtonLikeAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Button)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -43,8 +50,18 @@ public:
     void doAction(const QString &actionName) override
     {
         if (actionName == pressAction()) {
+            // A window under a modal box takes no presses, as it takes no mouse clicks. Asked
+            // again when the press is delivered: a box may have opened in between.
+            if (isBlockedByModal(widget()))
+                return;
             // Queued: a click that opens a modal box must not block the caller.
-            QMetaObject::invokeMethod(widget(), "clicked", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                widget(),
+                [w = QPointer<QWidget>(widget())] {
+                    if (w && !isBlockedByModal(w))
+                        QMetaObject::invokeMethod(w, "clicked");
+                },
+                Qt::QueuedConnection);
             return;
         }
         QAccessibleWidget::doAction(actionName);

@@ -3,6 +3,7 @@
 #include "FormRegistry.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 namespace orvana {
 
@@ -49,6 +50,7 @@ void Form::Unload()
     destroyWindow();
     m_unloading = false;
     emit unloaded();
+    m_registry.windowGone();
 }
 
 void Form::destroyWindow()
@@ -68,14 +70,46 @@ void Form::Show()
     Load();
     if (!m_window)
         return;
+    attachToOwner();
     m_window->show();
+    m_window->raise();
     m_window->activateWindow();
+    keepOwnedAbove();
+}
+
+void Form::attachToOwner()
+{
+    // The window system keeps a window above the one it is transient for; where there is no
+    // window manager to do so, keepOwnedAbove() raises it whenever the owner is shown.
+    if (m_owner.isEmpty())
+        return;
+    Form *owner = m_registry.find(m_owner);
+    if (!owner || !owner->window())
+        return;
+    m_window->winId();
+    owner->window()->winId();
+    if (QWindow *handle = m_window->windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
+}
+
+void Form::keepOwnedAbove()
+{
+    for (Form *form : m_registry.forms()) {
+        if (form == this || form->owner() != m_name || !form->window() ||
+            !form->window()->isVisible())
+            continue;
+        form->attachToOwner();
+        form->window()->raise();
+        form->window()->activateWindow();
+    }
 }
 
 void Form::Hide()
 {
-    if (m_window)
+    if (m_window) {
         m_window->hide();
+        m_registry.windowGone();
+    }
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
@@ -86,6 +120,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         } else {
             m_window->hide();
             event->ignore();
+            m_registry.windowGone();
             return true;
         }
     }

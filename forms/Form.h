@@ -37,6 +37,16 @@ public:
     void Show();
     void Hide();
 
+    /// True while the form keeps the run going although its window is not shown (a countdown
+    /// that will show another window when it ends).
+    virtual bool keepsRunAlive() const { return false; }
+
+    /// The form whose window this one stays above: set once, at construction. When the
+    /// owner's window is shown, this form's shown window is raised above it and given the
+    /// keyboard focus again.
+    void setOwner(const QString &ownerName) { m_owner = ownerName; }
+    QString owner() const { return m_owner; }
+
     FormRegistry &registry() const { return m_registry; }
     SettingsStore &store() const;
     DialogService &dialogs() const;
@@ -57,9 +67,12 @@ protected:
 
 private:
     void destroyWindow();
+    void keepOwnedAbove();
+    void attachToOwner();
 
     FormRegistry &m_registry;
     QString m_name;
+    QString m_owner;
     QPointer<QWidget> m_window;
     bool m_unloading = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,20 @@ public:
     /// Every form in the order it was added.
     QList<Form *> forms() const;
 
+    /// What to do when the run's last window has gone, however it went (close box, Unload,
+    /// Hide, OK or Cancel): the program sets ending the run, tests what they watch for. A
+    /// window is gone for this purpose when it is neither shown nor keeps the run alive
+    /// unseen (Form::keepsRunAlive()). None by default.
+    void setLastWindowGoneHandler(std::function<void()> handler);
+
+    /// Told by a form whose window was just closed, unloaded or hidden. The check runs from
+    /// the event loop, so a window closed and another opened in one handler (a window
+    /// re-created, a dialog leading to the next) never ends the run.
+    void windowGone();
+
+    /// True while any window is shown, or a form keeps the run alive unseen.
+    bool anyWindowOpen() const;
+
     SettingsStore &store() const { return m_store; }
     DialogService &dialogs() const { return m_dialogs; }
     /// The page factory; nullptr where no window with pages is built.
@@ -62,6 +78,10 @@ private:
     DialogService &m_dialogs;
     BrowserPageFactory *m_pages;
     std::vector<std::unique_ptr<Form>> m_forms;
+    std::function<void()> m_lastWindowGone;
+    std::unique_ptr<QObject> m_checks; // context of the pending check, gone with the registry
+    bool m_checkPending = false;
+    bool m_ending = false; // the handler is running
 };
 
 } // namespace orvana

@@ -29,10 +29,14 @@ std::optional<QColor> colourFromStored(double value)
     if (raw & 0x80000000u) {
         const QPalette palette = QApplication::palette();
         switch (raw & 0xffu) {
-        case 5: return palette.color(QPalette::Base);
-        case 8: return palette.color(QPalette::Text);
-        case 15: return palette.color(QPalette::Button);
-        default: return palette.color(QPalette::Window);
+        case 5:
+            return palette.color(QPalette::Base);
+        case 8:
+            return palette.color(QPalette::Text);
+        case 15:
+            return palette.color(QPalette::Button);
+        default:
+            return palette.color(QPalette::Window);
         }
     }
     if (raw > 0xffffffu)

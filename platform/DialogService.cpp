@@ -4,40 +4,82 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace orvana {
+
+namespace {
+
+// Every box lives on the heap and is watched while it runs: handlers that run inside its
+// event loop may close the window it belongs to, which then deletes the box with itself.
+// The box's loop ends at once when that happens, and the box counts as cancelled.
+template <class Dialog> struct Running
+{
+    Dialog *dialog;
+    QPointer<Dialog> guard;
+    explicit Running(Dialog *d) : dialog(d), guard(d) {}
+    ~Running()
+    {
+        if (guard)
+            guard->deleteLater();
+    }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+    /// Runs the box; false when it was rejected or deleted on the way.
+    bool exec()
+    {
+        const int result = dialog->exec();
+        return guard && result == QDialog::Accepted;
+    }
+};
+
+} // namespace
 
 void QtDialogService::messageBox(QWidget *parent, const QString &text, Icon icon,
                                  const QString &title)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setText(text);
+    Running box(new QMessageBox(parent));
+    box.dialog->setWindowTitle(title);
+    box.dialog->setText(text);
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None:
+        box.dialog->setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.dialog->setIcon(QMessageBox::Information);
+        break;
+    case Icon::Exclamation:
+        box.dialog->setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.dialog->setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.dialog->setIcon(QMessageBox::Question);
+        break;
     }
-    box.setStandardButtons(QMessageBox::Ok);
+    box.dialog->setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
 std::optional<QString> QtDialogService::inputBox(QWidget *parent, const QString &prompt,
                                                  const QString &title, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    Running box(new QInputDialog(parent));
+    box.dialog->setWindowTitle(title);
+    box.dialog->setLabelText(prompt);
+    box.dialog->setTextValue(defaultText);
+    if (!box.exec())
         return std::nullopt;
-    return text;
+    return box.dialog->textValue();
 }
 
 std::optional<QColor> QtDialogService::chooseColor(QWidget *parent, const QColor &initial)
 {
-    const QColor colour = QColorDialog::getColor(initial, parent);
+    Running box(new QColorDialog(initial, parent));
+    if (!box.exec())
+        return std::nullopt;
+    const QColor colour = box.dialog->selectedColor();
     if (!colour.isValid())
         return std::nullopt;
     return colour;
@@ -47,12 +89,18 @@ std::optional<QString> QtDialogService::openFile(QWidget *parent, const QString 
                                                  const QStringList &filters, int selectedFilter,
                                                  const QString &directory)
 {
-    QString selected = filters.value(selectedFilter);
-    const QString file = QFileDialog::getOpenFileName(parent, title, directory,
-                                                      filters.join(QStringLiteral(";;")), &selected);
-    if (file.isEmpty())
+    Running box(new QFileDialog(parent, title, directory));
+    box.dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    box.dialog->setFileMode(QFileDialog::ExistingFile);
+    box.dialog->setNameFilters(filters);
+    if (selectedFilter >= 0 && selectedFilter < filters.size())
+        box.dialog->selectNameFilter(filters.at(selectedFilter));
+    if (!box.exec())
         return std::nullopt;
-    return file;
+    const QStringList files = box.dialog->selectedFiles();
+    if (files.isEmpty() || files.constFirst().isEmpty())
+        return std::nullopt;
+    return files.constFirst();
 }
 
 } // namespace orvana

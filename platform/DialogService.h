@@ -14,6 +14,8 @@ namespace orvana {
 /// Forms never open a modal Qt dialog themselves; they ask this service, so that tests can
 /// answer every box from a script. Every call blocks until the user answers and returns the
 /// answer; none of them owns the parent passed in. A cancelled box returns std::nullopt.
+/// The parent may be closed and destroyed while its box is open (by a handler running in the
+/// box's event loop): the box then goes with it and the call returns as cancelled.
 class DialogService
 {
 public:
@@ -27,8 +29,7 @@ public:
 
     /// A one-line text prompt with OK and Cancel; nullopt on Cancel.
     virtual std::optional<QString> inputBox(QWidget *parent, const QString &prompt,
-                                            const QString &title,
-                                            const QString &defaultText) = 0;
+                                            const QString &title, const QString &defaultText) = 0;
 
     /// The colour picker, starting at @p initial; nullopt on Cancel.
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
@@ -44,8 +45,7 @@ public:
 class QtDialogService : public DialogService
 {
 public:
-    void messageBox(QWidget *parent, const QString &text, Icon icon,
-                    const QString &title) override;
+    void messageBox(QWidget *parent, const QString &text, Icon icon, const QString &title) override;
     std::optional<QString> inputBox(QWidget *parent, const QString &prompt, const QString &title,
                                     const QString &defaultText) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;

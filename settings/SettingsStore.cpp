@@ -1,9 +1,11 @@
 #include "SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -195,6 +198,7 @@ public:
     QString errorText(int rc) const;
     void report(const QString &message);
     void flushPending();
+    void deliverPending();
     void writeFailed(const QString &reason);
     void readFailed(const QString &reason);
     void rollback();
@@ -207,6 +211,8 @@ public:
     QString movedAside;
     std::function<void(const QString &)> reporter;
     QStringList pending;
+    std::unique_ptr<QObject> reportContext; // of the queued report, gone with the store
+    bool reportQueued = false;
     bool writeProblemReported = false;
     bool readProblemReported = false;
     int transactionDepth = 0;
@@ -487,6 +493,27 @@ void SettingsStore::Private::flushPending()
 {
     if (pending.isEmpty())
         return;
+    // The reporter may show a box with an event loop of its own. Told from inside a write,
+    // perhaps inside an open transaction, whatever ran in that loop would write into the
+    // failing transaction and be lost with it; so it is told from the event loop, after the
+    // call that met the problem has returned.
+    if (reporter && QCoreApplication::instance()) {
+        if (reportQueued)
+            return;
+        if (!reportContext)
+            reportContext = std::make_unique<QObject>();
+        reportQueued = true;
+        QTimer::singleShot(0, reportContext.get(), [this] {
+            reportQueued = false;
+            deliverPending();
+        });
+        return;
+    }
+    deliverPending();
+}
+
+void SettingsStore::Private::deliverPending()
+{
     const QStringList messages = std::exchange(pending, {});
     for (const QString &message : messages) {
         if (reporter)

@@ -88,7 +88,9 @@ public:
      * object, naming the file and the reason) and a damaged file moved aside (where it went).
      * Problems found while opening, before a reporter is set, are held and handed to the first
      * reporter set, or to the default when the store is used first. The default sends them to
-     * qWarning(). Pass an empty function to restore the default.
+     * qWarning(). Pass an empty function to restore the default. While an application object
+     * exists the reporter is called from its event loop, never from inside the call that met
+     * the problem, so it may show a modal box.
      */
     void setProblemReporter(std::function<void(const QString &message)> reporter);
 

@@ -30,6 +30,9 @@ public:
     QProgressBar *ProgressBar1() const { return m_progressBar1; }
     QTimer *Timer1() const { return m_timer1; }
 
+    /// While it counts, hidden or not, the splash will show the main window.
+    bool keepsRunAlive() const override { return isLoaded(); }
+
 protected:
     QWidget *createWindow() override;
     void Form_Load() override;

@@ -295,12 +295,19 @@ void frmMain::Form_Load()
 
 void frmMain::Form_Unload()
 {
-    writeGeometry({keys::StartupHeight, keys::StartupWidth, keys::StartupTop, keys::StartupLeft});
-    store().SaveSetting(kApplication, keys::SectionStartup, keys::StartupAktivWeb, Aktiv_Web);
-    writeHistory();
+    saveState();
     if (m_timer1)
         m_timer1->stop();
     releaseControls();
+}
+
+void frmMain::saveState()
+{
+    if (!isLoaded())
+        return;
+    writeGeometry({keys::StartupHeight, keys::StartupWidth, keys::StartupTop, keys::StartupLeft});
+    store().SaveSetting(kApplication, keys::SectionStartup, keys::StartupAktivWeb, Aktiv_Web);
+    writeHistory();
 }
 
 void frmMain::writeHistory()

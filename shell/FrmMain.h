@@ -103,6 +103,9 @@ public:
     void applySavedGeometry();
     /// Writes the window's Height, Width, Left and Top in twips, in that order.
     void saveGeometry();
+    /// Writes what the window's unload writes (size, position, active page, address history)
+    /// and leaves the window as it is.
+    void saveState();
 
     /// The window's outer size and position in twips.
     double heightTwips() const;

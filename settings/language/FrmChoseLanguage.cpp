@@ -31,7 +31,10 @@ ClickableLabel *pickLabel(QWidget *window, const char *name, const QString &text
 
 frmChoseLanguage::frmChoseLanguage(FormRegistry &registry)
     : Form(registry, QStringLiteral("frmChoseLanguage"))
-{}
+{
+    // A first start's windows stay above the main window that the splash shows behind them.
+    setOwner(QStringLiteral("frmMain"));
+}
 
 QWidget *frmChoseLanguage::createWindow()
 {

@@ -7,7 +7,10 @@ namespace orvana {
 
 frmSelectSkin::frmSelectSkin(FormRegistry &registry)
     : SkinChooser(registry, QStringLiteral("frmSelectSkin"))
-{}
+{
+    // A first start's windows stay above the main window that the splash shows behind them.
+    setOwner(QStringLiteral("frmMain"));
+}
 
 void frmSelectSkin::closedWithoutConfirm()
 {

@@ -136,6 +136,27 @@ private slots:
         QVERIFY(f.about->isLoaded());
         QVERIFY(f.about->window()->isVisible());
     }
+
+    // Closing the main window first and the About box after leaves no window: the run ends,
+    // rather than going on unseen with its engine.
+    void closingTheLastWindowEndsTheRun()
+    {
+        AboutFixture f;
+        QVERIFY(modLanguage::ResetToLanguage(*f.store, Language::English));
+        int ended = 0;
+        f.registry->setLastWindowGoneHandler([&ended] { ++ended; });
+        f.main->Load();
+        f.splash->Unload();
+        f.main->Show();
+        QTest::mouseClick(f.main->Label(13), Qt::LeftButton);
+        QVERIFY(f.about->window()->isVisible());
+        QVERIFY(f.main->window()->close());
+        QTest::qWait(20);
+        QCOMPARE(ended, 0);
+        QTest::mouseClick(f.about->Command1(), Qt::LeftButton);
+        QVERIFY(!f.about->isLoaded());
+        QTRY_COMPARE(ended, 1);
+    }
 };
 
 QTEST_MAIN(TestAbout)

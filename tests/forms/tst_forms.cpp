@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 #include "BatchedTimer.h"
 #include "ClickableLabel.h"
+#include "DialogService.h"
 #include "Form.h"
 #include "FormRegistry.h"
 #include "PictureBox.h"
@@ -9,10 +10,12 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace orvana;
@@ -26,8 +29,7 @@ class CountingForm : public Form
 public:
     CountingForm(FormRegistry &registry, const QString &name, bool unloadOnClose)
         : Form(registry, name), m_unloadOnClose(unloadOnClose)
-    {
-    }
+    {}
     int loads = 0;
     int unloads = 0;
     QString variable;
@@ -62,10 +64,10 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("s.db")));
         m_registry = std::make_unique<FormRegistry>(*m_store, m_dialogs);
-        m_main = &m_registry->add(std::make_unique<CountingForm>(*m_registry,
-                                                                 QStringLiteral("frmMain"), true));
-        m_tool = &m_registry->add(std::make_unique<CountingForm>(*m_registry,
-                                                                 QStringLiteral("frmTool"), false));
+        m_main = &m_registry->add(
+            std::make_unique<CountingForm>(*m_registry, QStringLiteral("frmMain"), true));
+        m_tool = &m_registry->add(
+            std::make_unique<CountingForm>(*m_registry, QStringLiteral("frmTool"), false));
     }
 
     void loadShowHideUnload()
@@ -108,6 +110,76 @@ private slots:
         QVERIFY(!m_tool->window()->isVisible());
         QCOMPARE(m_tool->unloads, 0);
         m_tool->Unload();
+    }
+
+    // The run ends when its last window goes, whichever way it goes; a window closed and
+    // another opened in the same handler is no end, nor is a form that works on unseen.
+    void lastWindowGoneEndsTheRun()
+    {
+        class Countdown : public CountingForm
+        {
+        public:
+            using CountingForm::CountingForm;
+            bool counting = true;
+            bool keepsRunAlive() const override { return counting && isLoaded(); }
+        };
+        FormRegistry registry(*m_store, m_dialogs);
+        auto &main =
+            registry.add(std::make_unique<CountingForm>(registry, QStringLiteral("frmMain"), true));
+        auto &tool = registry.add(
+            std::make_unique<CountingForm>(registry, QStringLiteral("frmTool"), false));
+        auto &countdown = registry.add(
+            std::make_unique<Countdown>(registry, QStringLiteral("frmCountdown"), true));
+        int ended = 0;
+        registry.setLastWindowGoneHandler([&ended] { ++ended; });
+        const auto settle = [] { QTest::qWait(20); };
+
+        main.Show();
+        tool.Show();
+        main.window()->close(); // close box: unloads
+        settle();
+        QCOMPARE(ended, 0);               // the tool window is still up
+        QVERIFY(!tool.window()->close()); // close box: only hides
+        QTRY_COMPARE(ended, 1);
+
+        main.Show();
+        main.Unload(); // a re-creation: gone and back in one handler
+        main.Show();
+        settle();
+        QCOMPARE(ended, 1);
+
+        countdown.Load(); // loaded, never shown
+        main.Hide();
+        settle();
+        QCOMPARE(ended, 1);
+        countdown.counting = false;
+        countdown.Unload();
+        QTRY_COMPARE(ended, 2);
+    }
+
+    // A handler running inside a box's event loop may destroy the box's parent window; the
+    // box goes with it and the call returns as cancelled, with nothing left to touch.
+    void dialogOutlivesNothingOfItsParent()
+    {
+        QtDialogService dialogs;
+        for (int kind = 0; kind < 3; ++kind) {
+            auto *parent = new QWidget;
+            parent->show();
+            QTimer::singleShot(30, parent, [parent] { delete parent; });
+            switch (kind) {
+            case 0:
+                dialogs.messageBox(parent, QStringLiteral("text"), DialogService::Icon::Information,
+                                   QStringLiteral("title"));
+                break;
+            case 1:
+                QVERIFY(!dialogs.inputBox(parent, QStringLiteral("p"), QStringLiteral("t"),
+                                          QStringLiteral("d")));
+                break;
+            case 2:
+                QVERIFY(!dialogs.chooseColor(parent, Qt::red));
+                break;
+            }
+        }
     }
 
     void registryFindsByName()
@@ -173,7 +245,8 @@ private slots:
                 inBatch = true;
                 ++batches;
                 // The batch ends when control returns to the event loop.
-                QMetaObject::invokeMethod(this, [&] { inBatch = false; }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [&] { inBatch = false; }, Qt::QueuedConnection);
             }
         });
         QElapsedTimer clock;

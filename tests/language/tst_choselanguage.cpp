@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 #include "ClickableLabel.h"
+#include "DialogService.h"
 #include "ExpectedResetTable.h"
 #include "FrmChoseLanguage.h"
 #include "ModLanguage.h"
@@ -8,6 +9,11 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -244,6 +250,76 @@ private slots:
         QVERIFY(f.problems.isEmpty());
     }
 
+    // Presses as a screen reader gives them, in quick succession: Continue with nothing
+    // picked, then OK in the box, Svenska and Continue before the box's loop has returned.
+    // The chooser (the box's parent) goes while its box is still on the stack; and while the
+    // box is up, the window under it takes no presses.
+    void rapidPressesAroundTheMessageBox()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
+        QtDialogService dialogs;
+        FakeBrowserPageFactory pages;
+        FormRegistry registry(store, dialogs, &pages);
+        auto *main = &registry.add(std::make_unique<frmMain>(registry));
+        auto *splash = &registry.add(std::make_unique<frmLoading>(registry));
+        auto *chooser = &registry.add(std::make_unique<frmChoseLanguage>(registry));
+        registry.add(std::make_unique<SkinChooserStandIn>(registry));
+        main->Load();
+        splash->Timer1()->stop();
+        QVERIFY(chooser->window()->isVisible());
+
+        const auto press = [](QWidget *w) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        QPointer<ClickableLabel> svenska = chooser->Label3();
+        QPointer<ClickableLabel> next = chooser->Label4();
+        bool boxSeen = false;
+        bool blockedPressIgnored = false;
+        QTimer::singleShot(50, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxSeen = true;
+            press(svenska); // under the box: both ignored
+            press(next);
+            QTest::qWait(30);
+            blockedPressIgnored = svenska && svenska->text() == QLatin1String("Svenska") &&
+                                  chooser->isLoaded() && box->isVisible();
+            QPointer<QAbstractButton> ok = box->button(QMessageBox::Ok);
+            QMetaObject::invokeMethod(
+                qApp,
+                [ok] {
+                    if (ok)
+                        ok->click();
+                },
+                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [=] {
+                    if (svenska)
+                        press(svenska);
+                },
+                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [=] {
+                    if (next)
+                        press(next);
+                },
+                Qt::QueuedConnection);
+        });
+        press(next);
+        QTRY_VERIFY(boxSeen);
+        QVERIFY(blockedPressIgnored);
+        QTRY_VERIFY(!chooser->isLoaded());
+        QCOMPARE(store.GetSetting(kApplication, keys::SectionLanguage, keys::LanguagePage),
+                 QStringLiteral("Sida"));
+        QTest::qWait(50); // deferred deletes run: nothing of the box may be touched after
+        QVERIFY(registry.find(QStringLiteral("frmSelectSkin"))->window()->isVisible());
+    }
+
     void continueHandsOverToTheSkinChooser()
     {
         ChooserFixture f;
@@ -306,7 +382,7 @@ private slots:
         QVERIFY(f.chooser->window()->isVisible());
         QCOMPARE(f.captions(), (QStringList{"English", "SVENSKA", "Deutsch"}));
         QVERIFY(!f.main->window()->isVisible());
-        QCOMPARE(f.problems.size(), 1);
+        QTRY_COMPARE(f.problems.size(), 1);
 
         QCOMPARE(acceptWritesAgain(f.store->filePath()), QString());
         f.chooser->Label4_Click();

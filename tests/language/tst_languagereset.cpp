@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(refuseWritesOf(store.filePath(), refusedKey), QString());
         QVERIFY(!modLanguage::ResetToLanguage(store, Language::Deutsch));
         QCOMPARE(storeContents(store), before);
-        QCOMPARE(problems.size(), 1);
+        QTRY_COMPARE(problems.size(), 1);
 
         // Once the file takes writes again, the same reset goes through whole.
         QCOMPARE(acceptWritesAgain(store.filePath()), QString());

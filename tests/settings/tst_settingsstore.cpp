@@ -485,7 +485,10 @@ void TestSettingsStore::writeFailureIsReportedOnceAndDamagesNothing()
         store->SaveSetting(App, QStringLiteral("Language"), QStringLiteral("Key2"), largeValue());
     }));
 
-    QCOMPARE(reports.messages.size(), 1);
+    // Told from the event loop, never from inside the failing write: a reporter that shows a
+    // box (with its own event loop) must not run while a transaction is open.
+    QVERIFY(reports.messages.isEmpty());
+    QTRY_COMPARE(reports.messages.size(), 1);
     QVERIFY2(reports.messages[0].contains(path), qPrintable(reports.messages[0]));
     // Reads go on: the failed writes left the stored values as they were.
     QCOMPARE(store->GetSetting(App, QStringLiteral("Language"), QStringLiteral("Key1")),
@@ -551,7 +554,7 @@ void TestSettingsStore::unreadableFileIsKeptAside()
     QVERIFY(!aside.isEmpty());
     QCOMPARE(QFileInfo(aside).path(), QFileInfo(m_path).path());
     QCOMPARE(fileBytes(aside), content);
-    QCOMPARE(reports.messages.size(), 1);
+    QTRY_COMPARE(reports.messages.size(), 1);
     QVERIFY2(reports.messages[0].contains(aside), qPrintable(reports.messages[0]));
 
     // A fresh, empty and working store stands in its place.
@@ -650,7 +653,7 @@ void TestSettingsStore::transactionIsAllOrNothing()
     sizeLimit.reset();
 
     QVERIFY(!committed);
-    QCOMPARE(reports.messages.size(), 1);
+    QTRY_COMPARE(reports.messages.size(), 1);
     QVERIFY2(reports.messages[0].contains(m_path), qPrintable(reports.messages[0]));
     SettingsStore other(m_path);
     for (int i = 0; i < 80; ++i) {
