@@ -12,9 +12,12 @@
 #include "FrmMain.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
+#include "InternalPages.h"
 #include "ModBlandat.h"
 #include "SettingsStore.h"
+#include "SharedWebProfile.h"
 #include "SignalQuit.h"
+#include "StartPage.h"
 #include "WebEngineBrowserPageFactory.h"
 
 #include <QApplication>
@@ -35,6 +38,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
+    // The program's own pages (the start page) need their scheme known before the engine.
+    InternalPages::registerScheme();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvana"));
     QApplication::setDesktopFileName(QStringLiteral("orvana"));
@@ -48,6 +54,11 @@ int main(int argc, char **argv)
         dialogs.messageBox(nullptr, message, DialogService::Icon::Critical,
                            QStringLiteral("Orvana"));
     });
+    SharedWebProfile::setInternalPages(new InternalPages(
+        [&store](const QString &name) {
+            return name == QLatin1String("start") ? startPageHtml(store) : QByteArray();
+        },
+        &app));
     WebEngineBrowserPageFactory pages;
     FormRegistry registry(store, dialogs, &pages);
     registry.add(std::make_unique<frmMain>(registry));

@@ -10,12 +10,18 @@ namespace orvana {
 /// language picks. A click is a press and a release of any mouse button inside the label.
 /// To assistive technology it is a button named by its caption, with a Press action that
 /// emits clicked() (see installAccessibility()).
+///
+/// A caption that does not fit the label at its font is drawn smaller, down to 6 points,
+/// and broken over lines at that size when one line is still too long: it is never cut.
 class ClickableLabel : public QLabel
 {
     Q_OBJECT
 public:
     explicit ClickableLabel(QWidget *parent = nullptr);
     explicit ClickableLabel(const QString &text, QWidget *parent = nullptr);
+
+    /// The point size the caption is drawn at: the font's own, or less where it does not fit.
+    qreal shownPointSize() const;
 
 signals:
     void clicked();
@@ -25,6 +31,7 @@ signals:
     void dropped(const QMimeData *data);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -32,6 +39,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    /// The font the caption fits at, and whether it needs more than one line.
+    QFont fittedFont(bool *wrap) const;
+
     bool m_pressed = false;
 };
 

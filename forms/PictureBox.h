@@ -24,7 +24,9 @@ public:
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const { return m_background; }
 
-    void setClickable(bool clickable) { m_clickable = clickable; }
+    /// A clickable picture shows the pointing hand, lights up under the pointer and looks
+    /// pressed while held.
+    void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
 
     QSize sizeHint() const override;
@@ -37,12 +39,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     QPixmap m_picture;
     QColor m_background;
     bool m_clickable = false;
     bool m_pressed = false;
+    bool m_hovered = false;
 };
 
 } // namespace orvana

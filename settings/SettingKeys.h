@@ -113,6 +113,10 @@ inline constexpr char LanguageFrmPostrelServer[] = "FrmPostrelServer";
 inline constexpr char LanguageFrmPostrelEmail[] = "FrmPostrelEmail";
 inline constexpr char LanguageFrmPostrelName[] = "FrmPostrelName";
 inline constexpr char LanguageStartpage[] = "Startpage";
+// The built-in start page's texts.
+inline constexpr char LanguageStartWelcome[] = "StartWelcome";
+inline constexpr char LanguageStartLinks[] = "StartLinks";
+inline constexpr char LanguageStartHint[] = "StartHint";
 inline constexpr char LanguageFrmAddlinkCaption[] = "FrmAddlinkCaption";
 inline constexpr char LanguageFrmAddlinkNewaddress[] = "FrmAddlinkNewaddress";
 inline constexpr char LanguageFrmAddlinkLinkbutton[] = "FrmAddlinkLinkbutton";

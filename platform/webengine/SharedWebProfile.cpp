@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlSchemeHandler>
+
+#include "InternalPages.h"
 
 namespace orvana {
 
@@ -15,14 +18,45 @@ QString SharedWebProfile::defaultDataFolder()
            QStringLiteral("/Orvana");
 }
 
+namespace {
+
+// One profile per folder: the engine must not run two profiles over the same storage.
+QHash<QString, QPointer<QWebEngineProfile>> &profiles()
+{
+    static QHash<QString, QPointer<QWebEngineProfile>> all;
+    return all;
+}
+
+QPointer<QWebEngineUrlSchemeHandler> &internalPages()
+{
+    static QPointer<QWebEngineUrlSchemeHandler> handler;
+    return handler;
+}
+
+void install(QWebEngineProfile *profile)
+{
+    if (QWebEngineUrlSchemeHandler *handler = internalPages()) {
+        profile->removeUrlScheme(InternalPages::kScheme);
+        profile->installUrlSchemeHandler(InternalPages::kScheme, handler);
+    }
+}
+
+} // namespace
+
+void SharedWebProfile::setInternalPages(QWebEngineUrlSchemeHandler *handler)
+{
+    internalPages() = handler;
+    for (const QPointer<QWebEngineProfile> &profile : std::as_const(profiles()))
+        if (profile)
+            install(profile);
+}
+
 QWebEngineProfile *SharedWebProfile::forFolder(const QString &dataFolder)
 {
-    // One profile per folder: the engine must not run two profiles over the same storage.
-    static QHash<QString, QPointer<QWebEngineProfile>> profiles;
 
     const QString folder = QDir::cleanPath(
         QDir(dataFolder.isEmpty() ? defaultDataFolder() : dataFolder).absolutePath());
-    QPointer<QWebEngineProfile> &profile = profiles[folder];
+    QPointer<QWebEngineProfile> &profile = profiles()[folder];
     if (!profile) {
         // Parented to the application so that it goes after every window and its pages.
         profile = new QWebEngineProfile(QStringLiteral("Orvana"), QCoreApplication::instance());
@@ -30,6 +64,7 @@ QWebEngineProfile *SharedWebProfile::forFolder(const QString &dataFolder)
         profile->setCachePath(folder + QStringLiteral("/WebEngineCache"));
         profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        install(profile);
     }
     return profile;
 }

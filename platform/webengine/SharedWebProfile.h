@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWebEngineProfile;
+class QWebEngineUrlSchemeHandler;
 
 namespace orvana {
 
@@ -25,6 +26,11 @@ public:
     /// The profile for @p dataFolder (empty means defaultDataFolder()). The folder need not
     /// exist yet; the engine creates it when it first writes. Never null.
     static QWebEngineProfile *forFolder(const QString &dataFolder = QString());
+
+    /// The handler of the program's own pages (InternalPages), installed on every profile
+    /// made from now on and on those made already. It must outlive them (parent it to the
+    /// application).
+    static void setInternalPages(QWebEngineUrlSchemeHandler *handler);
 };
 
 } // namespace orvana

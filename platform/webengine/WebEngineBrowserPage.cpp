@@ -23,6 +23,12 @@ WebEngineBrowserPage::WebEngineBrowserPage(int number, QWidget *parent, const QS
     : BrowserPage(parent), m_container(new QWidget(parent)), m_dataFolder(dataFolder)
 {
     m_container->setObjectName(QStringLiteral("WebBrowser%1").arg(number));
+    // Until it first loads, the page looks like any empty browser page: plain white, not the
+    // window's skin showing through. No engine is made for that.
+    QPalette blank = m_container->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    m_container->setPalette(blank);
+    m_container->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(m_container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

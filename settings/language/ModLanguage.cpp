@@ -9,8 +9,10 @@
 namespace orvana::modLanguage {
 namespace {
 
-// The starting addresses: a web-mail service's home page, which is also the start page, and
-// the home pages of the search services the other three quick links are named after.
+// The start page is built into the program, so it opens on a machine without a network, in
+// the chosen language. The quick links start at a web-mail service's home page and the home
+// pages of the search services the other three are named after.
+constexpr char kStartPage[] = "orvana://start/";
 constexpr char kWebMail[] = "https://www.hotmail.com/";
 constexpr char kAltavista[] = "https://www.altavista.com/";
 constexpr char kMetacrawler[] = "https://www.metacrawler.com/";
@@ -44,7 +46,7 @@ constexpr ResetValue kResetValues[] = {
     {keys::SectionLanguage, keys::LanguageLanguage, {"English", "Svenska", "Deutsch"}},
     {keys::SectionStartup, keys::StartupHeight, {"8985", "8160", "8160"}},
     {keys::SectionStartup, keys::StartupWidth, {"10590", "9255", "9255"}},
-    {keys::SectionStartup, keys::StartupStartpage, same(kWebMail)},
+    {keys::SectionStartup, keys::StartupStartpage, same(kStartPage)},
     {keys::SectionCboAddress, keys::CboAddressAntal, same("30")},
     {keys::SectionStartup, keys::StartupAntaluppstart, same("1")},
     {keys::SectionSkins, keys::SkinsVald, same("Ja")},
@@ -101,6 +103,20 @@ constexpr ResetValue kResetValues[] = {
     {keys::SectionLanguage, keys::LanguageFrmPostrelEmail, {"Email:", "Email adress:", "Email:"}},
     {keys::SectionLanguage, keys::LanguageFrmPostrelName, {"Name:", "Namn:", "Name:"}},
     {keys::SectionLanguage, keys::LanguageStartpage, {"Start page:", "Startsida:", "Anfangseite:"}},
+    {keys::SectionLanguage,
+     keys::LanguageStartWelcome,
+     {"Welcome to Orvana", "Välkommen till Orvana", "Willkommen bei Orvana"}},
+    {keys::SectionLanguage,
+     keys::LanguageStartLinks,
+     {"Your quick links", "Dina snabblänkar", "Ihre Schnellverknüpfungen"}},
+    {keys::SectionLanguage,
+     keys::LanguageStartHint,
+     {"To choose another start page, press Settings in the menu on the left and type its "
+      "address under Start page.",
+      "Vill du ha en annan startsida? Tryck på Alternativ i menyn till vänster och skriv "
+      "adressen under Startsida.",
+      "Eine andere Anfangsseite? Drücken Sie links im Menü auf Einstellungen und geben Sie die "
+      "Adresse unter Anfangseite ein."}},
     {keys::SectionLanguage,
      keys::LanguageFrmAddlinkCaption,
      {"New link, Orvana", "Ny länk, Orvana", "New link, Orvana"}},

@@ -5,11 +5,14 @@
 #include "FormRegistry.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
+#include "InternalPages.h"
 #include "LocalHttpServer.h"
 #include "ModBlandat.h"
 #include "ScriptedDialogs.h"
 #include "SettingKeys.h"
 #include "SettingsStore.h"
+#include "SharedWebProfile.h"
+#include "StartPage.h"
 #include "StatusBar.h"
 #include "WebEngineBrowserPageFactory.h"
 
@@ -36,6 +39,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
         m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.db")));
+        InternalPages::registerScheme();
+        SharedWebProfile::setInternalPages(new InternalPages(
+            [this](const QString &name) {
+                return name == QLatin1String("start") ? startPageHtml(*m_store) : QByteArray();
+            },
+            this));
         m_pages =
             std::make_unique<WebEngineBrowserPageFactory>(m_dir.filePath(QStringLiteral("data")));
         m_registry = std::make_unique<FormRegistry>(*m_store, m_dialogs, m_pages.get());
@@ -130,6 +139,28 @@ private slots:
         QVERIFY(!m_main->WebBrowser(3)->widget()->isHidden());
         QVERIFY(m_main->WebBrowser(1)->widget()->isHidden());
         QCOMPARE(m_main->WebBrowser(1)->LocationURL(), url("/two")); // page 1 kept its place
+    }
+
+    // The built-in start page needs no network: it comes from the program, in the stored
+    // language, with the quick links as they are now.
+    void builtInStartPage()
+    {
+        auto set = [this](const char *section, const char *key, const QString &value) {
+            m_store->SaveSetting(kApplication, section, key, value);
+        };
+        set(keys::SectionLanguage, keys::LanguageStartWelcome, QStringLiteral("Välkommen"));
+        set(keys::SectionLanguage, keys::LanguageStartHint, QStringLiteral("Ändra <här>"));
+        set(keys::SectionLinks, keys::Link3Caption, QStringLiteral("Lokal"));
+        set(keys::SectionLinks, keys::Link3Address, url("/one"));
+        m_main->WebBrowser(5)->Navigate(QStringLiteral("orvana://start/"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_main->WebBrowser(5)->LocationName(),
+                                  QStringLiteral("Välkommen"), 20000);
+        auto *view = m_main->WebBrowser(5)->widget()->findChild<QWebEngineView *>();
+        QString text;
+        view->page()->toPlainText([&text](const QString &t) { text = t; });
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+        QVERIFY2(text.contains(QStringLiteral("Lokal")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Ändra <här>")), qPrintable(text)); // escaped, shown
     }
 
     void quitSavesHistoryForTheNextRun()

@@ -14,6 +14,7 @@
 
 namespace orvana::test {
 
+inline constexpr char kStartPage[] = "orvana://start/";
 inline constexpr char kWebMail[] = "https://www.hotmail.com/";
 inline constexpr char kAltavista[] = "https://www.altavista.com/";
 inline constexpr char kMetacrawler[] = "https://www.metacrawler.com/";
@@ -38,7 +39,7 @@ inline constexpr ExpectedValue kExpectedReset[] = {
     {"Language", "Language", {"English", "Svenska", "Deutsch"}},
     {"Startup", "Height", {"8985", "8160", "8160"}},
     {"Startup", "Width", {"10590", "9255", "9255"}},
-    {"Startup", "Startpage", same(kWebMail)},
+    {"Startup", "Startpage", same(kStartPage)},
     {"cboAddress", "Antal", same("30")},
     {"Startup", "Antaluppstart", same("1")},
     {"Skins", "Vald", same("Ja")},
@@ -87,6 +88,17 @@ inline constexpr ExpectedValue kExpectedReset[] = {
     {"Language", "FrmPostrelEmail", {"Email:", "Email adress:", "Email:"}},
     {"Language", "FrmPostrelName", {"Name:", "Namn:", "Name:"}},
     {"Language", "Startpage", {"Start page:", "Startsida:", "Anfangseite:"}},
+    {"Language", "StartWelcome",
+     {"Welcome to Orvana", "Välkommen till Orvana", "Willkommen bei Orvana"}},
+    {"Language", "StartLinks",
+     {"Your quick links", "Dina snabblänkar", "Ihre Schnellverknüpfungen"}},
+    {"Language", "StartHint",
+     {"To choose another start page, press Settings in the menu on the left and type its "
+      "address under Start page.",
+      "Vill du ha en annan startsida? Tryck på Alternativ i menyn till vänster och skriv "
+      "adressen under Startsida.",
+      "Eine andere Anfangsseite? Drücken Sie links im Menü auf Einstellungen und geben Sie die "
+      "Adresse unter Anfangseite ein."}},
     {"Language", "FrmAddlinkCaption", {"New link, Orvana", "Ny länk, Orvana", "New link, Orvana"}},
     {"Language",
      "FrmAddlinkNewaddress",

@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(f.main->Label(6)->text(), firstTab);
         QCOMPARE(f.main->Label(2)->text(), QStringLiteral("Hotmail"));
         QCOMPARE(f.main->Label(2)->property("Tag").toString(), QString::fromLatin1(kWebMail));
-        QCOMPARE(f.main->startsida, QString::fromLatin1(kWebMail));
+        QCOMPARE(f.main->startsida, QString::fromLatin1(kStartPage));
         QCOMPARE(f.main->Aktiv_Web, QStringLiteral("1"));
         QVERIFY(f.problems.isEmpty());
     }

@@ -1,7 +1,8 @@
 #include "AnimationWidget.h"
-#include "ClickableLabel.h"
-#include "PictureBox.h"
 #include "BatchedTimer.h"
+#include "ClickableLabel.h"
+#include "ModLanguage.h"
+#include "PictureBox.h"
 #include "ShellFixture.h"
 #include "SkinFolder.h"
 #include "StatusBar.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +70,89 @@ private slots:
                  QStringLiteral("OrvaSkinEditor!"));
     }
 
+    // In every language, at the window's first size: no caption cut in its label (a long one
+    // is drawn smaller, never under 6 points), no status text cut in its panel.
+    void textsFitInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("built in") << -1;
+        QTest::newRow("English") << int(Language::English);
+        QTest::newRow("Svenska") << int(Language::Svenska);
+        QTest::newRow("Deutsch") << int(Language::Deutsch);
+    }
+    void textsFitInEveryLanguage()
+    {
+        QFETCH(int, language);
+        ShellFixture f;
+        if (language >= 0)
+            QVERIFY(modLanguage::ResetToLanguage(*f.store, Language(language)));
+        else
+            f.normalStart();
+        start(f);
+        f.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
+        for (ClickableLabel *label : f.main->window()->findChildren<ClickableLabel *>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(f.main->window()))
+                continue;
+            QFont font = label->font();
+            const qreal size = label->shownPointSize();
+            QVERIFY2(size >= 6, qPrintable(label->text()));
+            font.setPointSizeF(size);
+            const QRectF needed = QFontMetricsF(font).boundingRect(
+                QRectF(label->contentsRect()), Qt::TextWordWrap | Qt::AlignCenter, label->text());
+            QVERIFY2(needed.width() <= label->contentsRect().width() + 0.5 &&
+                         needed.height() <= label->contentsRect().height() + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2 pt").arg(label->text()).arg(size)));
+        }
+        if (language >= 0) {
+            QCOMPARE(f.main->Label(5)->font().pointSizeF(),
+                     language == int(Language::Deutsch) ? 7.0 : 9.0); // "Settfont"
+            for (int n : {1, 4}) {
+                QLabel *panel = f.main->StatusBar1()->panel(n);
+                const int needed = panel->fontMetrics().horizontalAdvance(panel->text());
+                QVERIFY2(panel->contentsRect().width() - 8 >= needed, qPrintable(panel->text()));
+                QVERIFY(panel->toolTip().isEmpty());
+            }
+        }
+        // An address too long for its panel is cut with an ellipsis and shown whole on hover.
+        const QString longAddress = QStringLiteral("http://example.test/") + QString(300, u'x');
+        f.main->StatusBar1()->setPanelText(3, longAddress);
+        QCOMPARE(f.main->StatusBar1()->panelText(3), longAddress);
+        QCOMPARE(f.main->StatusBar1()->panel(3)->toolTip(), longAddress);
+        f.main->StatusBar1()->setPanelText(3, QStringLiteral("short"));
+        QVERIFY(f.main->StatusBar1()->panel(3)->toolTip().isEmpty());
+    }
+
+    void pictureButtonsAnswerThePointer()
+    {
+        ShellFixture f;
+        f.normalStart();
+        start(f);
+        f.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
+        const QList<std::pair<int, const char *>> buttons{{16, "Back"},    {17, "Stop"},
+                                                          {18, "Forward"}, {19, "Refresh"},
+                                                          {20, "Home"},    {9, "Add link"}};
+        for (const auto &[number, name] : buttons) {
+            PictureBox *box = f.main->Picture(number);
+            QCOMPARE(box->toolTip(), QString::fromLatin1(name));
+            QCOMPARE(box->cursor().shape(), Qt::PointingHandCursor);
+        }
+        PictureBox *back = f.main->Picture(16);
+        const QImage plain = back->grab().toImage();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), back->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(back, &enter);
+        const QImage hovered = back->grab().toImage();
+        QVERIFY(hovered != plain);
+        QTest::mousePress(back, Qt::LeftButton, {}, QPoint(5, 5));
+        const QImage pressed = back->grab().toImage();
+        QVERIFY(pressed != hovered && pressed != plain);
+        QTest::mouseRelease(back, Qt::LeftButton, {}, QPoint(5, 5));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(back, &leave);
+        QCOMPARE(back->grab().toImage(), plain);
+    }
+
     void initialisationFromTheStore()
     {
         ShellFixture f;
@@ -89,7 +174,8 @@ private slots:
         QCOMPARE(f.main->startsida, QStringLiteral("http://start.test/"));
         QCOMPARE(f.pages.page(1)->navigated, QStringList{"http://start.test/"});
         QCOMPARE(f.get(keys::SectionStartup, keys::StartupAntaluppstart), QStringLiteral("42"));
-        QCOMPARE(f.main->StatusBar1()->panelText(4), QStringLiteral("You have ran Orvana 42 time."));
+        QCOMPARE(f.main->StatusBar1()->panelText(4),
+                 QStringLiteral("You have ran Orvana 42 time."));
         QCOMPARE(f.main->Label(6)->text(), QStringLiteral("Sida 1"));
         QCOMPARE(f.main->Label(11)->text(), QStringLiteral("Sida 6"));
         QCOMPARE(f.main->Label(5)->text(), QStringLiteral("Inställningar"));
@@ -120,11 +206,23 @@ private slots:
         QTest::addColumn<QString>("countAfter");
         QTest::addColumn<int>("interval");
         QTest::addColumn<bool>("timerOn");
-        QTest::newRow("all missing") << QString() << QString() << QString() << QString()
-                                     << QString() << 10 << true;
-        QTest::newRow("not numbers") << "x" << "fast" << "on" << "red" << "x" << 10 << true;
-        QTest::newRow("animation off") << "1" << "50" << "off" << "0" << "2" << 50 << false;
-        QTest::newRow("Off is not off") << "1" << "1" << "Off" << "65280" << "2" << 1 << true;
+        QTest::newRow("all missing")
+            << QString() << QString() << QString() << QString() << QString() << 10 << true;
+        QTest::newRow("not numbers") << "x"
+                                     << "fast"
+                                     << "on"
+                                     << "red"
+                                     << "x" << 10 << true;
+        QTest::newRow("animation off") << "1"
+                                       << "50"
+                                       << "off"
+                                       << "0"
+                                       << "2" << 50 << false;
+        QTest::newRow("Off is not off") << "1"
+                                        << "1"
+                                        << "Off"
+                                        << "65280"
+                                        << "2" << 1 << true;
     }
     void oddStoreValues()
     {
@@ -234,8 +332,8 @@ private slots:
         f.set(keys::SectionSkins, keys::SkinsKatalog, skin.path());
         start(f);
         QCOMPARE(imageOf(f.main->Picture(17)).pixel(3, 3), QColor(Qt::red).rgb());
-        const QImage standardBack = standardSkinPicture(SkinPicture::Bak).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        const QImage standardBack =
+            standardSkinPicture(SkinPicture::Bak).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(imageOf(f.main->Picture(16)), standardBack);
         QVERIFY(!f.main->Animation1()->isOpen());
     }
@@ -329,7 +427,8 @@ private slots:
         for (int n = 1; n <= 6; ++n)
             QCOMPARE(f.main->WebBrowser(n)->widget()->size(),
                      QSize(twipsToPx(12000 - 1720), twipsToPx(9000 - 2070)));
-        QCOMPARE(f.main->ProgressBar1()->pos(), QPoint(twipsToPx(12000 - 1830), twipsToPx(9000 - 945)));
+        QCOMPARE(f.main->ProgressBar1()->pos(),
+                 QPoint(twipsToPx(12000 - 1830), twipsToPx(9000 - 945)));
         const QRect bar = f.main->StatusBar1()->geometry();
         QCOMPARE(bar.bottom(), f.main->client()->height() - 1);
         QCOMPARE(bar.width(), f.main->client()->width());

@@ -46,15 +46,15 @@ private slots:
     void maskCutsTheCorners()
     {
         const QRegion mask = splashMask(MakeSplashRegion(1, 1, 0, 0));
-        QVERIFY(mask.contains(QPoint(135, 80)));   // centre
-        QVERIFY(mask.contains(QPoint(135, 0)));    // top edge middle
-        QVERIFY(mask.contains(QPoint(0, 80)));     // left edge middle
+        QVERIFY(mask.contains(QPoint(135, 80))); // centre
+        QVERIFY(mask.contains(QPoint(135, 0)));  // top edge middle
+        QVERIFY(mask.contains(QPoint(0, 80)));   // left edge middle
         QVERIFY(mask.contains(QPoint(269, 80)));
-        QVERIFY(!mask.contains(QPoint(0, 0)));     // corners cut away
+        QVERIFY(!mask.contains(QPoint(0, 0))); // corners cut away
         QVERIFY(!mask.contains(QPoint(269, 159)));
         QVERIFY(!mask.contains(QPoint(20, 5)));
-        QVERIFY(mask.contains(QPoint(90, 5)));     // beyond the ellipse's quarter: inside
-        QVERIFY(!mask.contains(QPoint(270, 80)));  // right edge exclusive
+        QVERIFY(mask.contains(QPoint(90, 5)));    // beyond the ellipse's quarter: inside
+        QVERIFY(!mask.contains(QPoint(270, 80))); // right edge exclusive
         QCOMPARE(mask.boundingRect(), QRect(0, 0, 270, 160));
     }
 
@@ -73,11 +73,24 @@ private slots:
 
         QCOMPARE(f.splash->Label3()->text(), QStringLiteral("Label1"));
         QCOMPARE(f.splash->ProgressBar1()->value(), 1);
-        const QStringList expected = {
-            "Language", "Language", "Language", "Skin", "Skin", "Skin", "Skin",
-            "Orvana Settings", "Orvana Settings", "Orvana Settings", "Postrel Settings",
-            "Postrel Settings", "Orvana Tools", "Orvana Tools", "Orvana Tools", "Address Bar",
-            "Screen Settings", "Screen Settings"};
+        const QStringList expected = {"Language",
+                                      "Language",
+                                      "Language",
+                                      "Skin",
+                                      "Skin",
+                                      "Skin",
+                                      "Skin",
+                                      "Orvana Settings",
+                                      "Orvana Settings",
+                                      "Orvana Settings",
+                                      "Postrel Settings",
+                                      "Postrel Settings",
+                                      "Orvana Tools",
+                                      "Orvana Tools",
+                                      "Orvana Tools",
+                                      "Address Bar",
+                                      "Screen Settings",
+                                      "Screen Settings"};
         for (int tick = 1; tick <= 18; ++tick) {
             f.splash->Timer1_Timer();
             QCOMPARE(f.splash->Label3()->text(), expected.at(tick - 1));
@@ -194,11 +207,16 @@ private slots:
         QTest::addColumn<QRect>("expected");
         // The window starts at 0,0 with its built-in 706 wide client area.
         QTest::newRow("size only, position kept")
-            << "8985" << "10590" << QString() << QString() << QRect(0, 0, 706, 599);
-        QTest::newRow("non-numeric width skipped")
-            << "7500" << "wide" << "150" << "300" << QRect(10, 20, -1, 500);
-        QTest::newRow("fractional twips") << "7507.5" << "9600" << "15" << "15"
-                                          << QRect(1, 1, 640, 500);
+            << "8985"
+            << "10590" << QString() << QString() << QRect(0, 0, 706, 599);
+        QTest::newRow("non-numeric width skipped") << "7500"
+                                                   << "wide"
+                                                   << "150"
+                                                   << "300" << QRect(10, 20, -1, 500);
+        QTest::newRow("fractional twips") << "7507.5"
+                                          << "9600"
+                                          << "15"
+                                          << "15" << QRect(1, 1, 640, 500);
     }
     void geometryValuesOnTheirOwn()
     {

@@ -1,12 +1,13 @@
 // The engine page against a small HTTP server on 127.0.0.1: what it loads, the events it
 // raises and their order, history, link hovering, printing and the shared profile.
+#include "LocalHttpServer.h"
 #include "SharedWebProfile.h"
 #include "WebEngineBrowserPage.h"
 #include "WebEngineBrowserPageFactory.h"
-#include "LocalHttpServer.h"
 
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
@@ -185,6 +186,11 @@ void TestWebEngineBrowserPage::pageNotAskedToNavigateHasNoEngine()
     QCOMPARE(page->LocationName(), QString());
     QVERIFY(page->widget()->isHidden());
     QCOMPARE(page->widget()->size(), QSize(640, 480));
+    // It looks like an empty browser page, whatever the window behind it shows.
+    const QImage empty = page->widget()->grab().toImage();
+    QCOMPARE(empty.pixelColor(10, 10), QColor(Qt::white));
+    QCOMPARE(empty.pixelColor(600, 400), QColor(Qt::white));
+    QVERIFY(!engineView(page));
 
     // A hidden page loads all the same, into a view that fills it.
     QSignalSpy completed(page, &BrowserPage::DownloadComplete);
