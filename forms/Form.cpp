@@ -73,8 +73,9 @@ void Form::Show()
     attachToOwner();
     m_window->show();
     m_window->raise();
-    m_window->activateWindow();
-    keepOwnedAbove();
+    // A window of its own shown above this one keeps the keyboard.
+    if (!keepOwnedAbove())
+        m_window->activateWindow();
 }
 
 void Form::attachToOwner()
@@ -92,8 +93,9 @@ void Form::attachToOwner()
         handle->setTransientParent(owner->window()->windowHandle());
 }
 
-void Form::keepOwnedAbove()
+bool Form::keepOwnedAbove()
 {
+    bool any = false;
     for (Form *form : m_registry.forms()) {
         if (form == this || form->owner() != m_name || !form->window() ||
             !form->window()->isVisible())
@@ -101,7 +103,9 @@ void Form::keepOwnedAbove()
         form->attachToOwner();
         form->window()->raise();
         form->window()->activateWindow();
+        any = true;
     }
+    return any;
 }
 
 void Form::Hide()

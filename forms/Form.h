@@ -67,7 +67,8 @@ protected:
 
 private:
     void destroyWindow();
-    void keepOwnedAbove();
+    /// Raises the shown windows this form owns; true when there was any.
+    bool keepOwnedAbove();
     void attachToOwner();
 
     FormRegistry &m_registry;

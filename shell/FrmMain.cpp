@@ -113,6 +113,7 @@ void frmMain::buildIndicators(QMainWindow *window)
     m_frame1 = new QGroupBox(QStringLiteral("Bookmarks"), m_client);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(twipsRect(1680, 1200, 7935, 6855));
+    m_frame1->hide(); // only the bookmark tab shows it
 
     m_timer3 = new QTimer(window);
     m_timer3->setObjectName(QStringLiteral("Timer3"));
