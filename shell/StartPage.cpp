@@ -46,7 +46,7 @@ QByteArray startPageHtml(const SettingsStore &store)
 <html lang="%1"><head><meta charset="utf-8"><title>%2</title>
 <style>
 body { font-family: sans-serif; background: #f4f5f7; color: #222; margin: 0; }
-main { max-width: 40em; margin: 3em auto; padding: 2em 2.5em; background: #fff;
+main { max-width: 40em; margin: 1.2em auto; padding: 1.2em 2em; background: #fff;
        border-radius: 10px; box-shadow: 0 1px 4px rgba(0,0,0,.15); }
 h1 { margin-top: 0; font-weight: 600; letter-spacing: .02em; }
 h2 { font-size: 1.05em; color: #555; margin-top: 1.6em; }
@@ -55,7 +55,7 @@ li { margin: .5em 0; }
 li a { font-weight: 600; color: #1a5fb4; text-decoration: none; margin-right: .8em; }
 li a:hover { text-decoration: underline; }
 li span { color: #777; font-size: .9em; }
-p.hint { color: #555; border-top: 1px solid #ddd; padding-top: 1em; margin-top: 2em; }
+p.hint { color: #555; border-top: 1px solid #ddd; padding-top: .8em; margin-top: 1.2em; }
 </style></head>
 <body><main>
 <h1>%3</h1>
