@@ -407,14 +407,15 @@ QGroupBox *frmRita::buildSavePanel(QWidget *parent)
     // Enter in the new-folder box creates it, as the button does.
     connect(m_text1, &QLineEdit::returnPressed, this, [this] { Command10_Click(); });
 
-    auto *createRow = new QHBoxLayout;
-    createRow->addWidget(m_text1, 1);
-    createRow->addWidget(create);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(create);
+    buttons->addStretch(1);
+    buttons->addWidget(save);
     auto *layout = new QVBoxLayout(frame);
     layout->addWidget(m_drive1);
     layout->addWidget(m_dir1, 1);
-    layout->addLayout(createRow);
-    layout->addWidget(save, 0, Qt::AlignRight);
+    layout->addWidget(m_text1);
+    layout->addLayout(buttons);
     return frame;
 }
 
