@@ -10,6 +10,7 @@
 #include "FrmLoadSkin.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
+#include "FrmRita.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "InternalPages.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmLoadSkin>(registry));
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
+    registry.add(std::make_unique<frmRita>(registry));
 
     // The run ends with its last window, however that window went: its close box, a Cancel,
     // an OK. Qt's own rule counts only close boxes, and would end a first start whose
