@@ -6,6 +6,7 @@
 #include "Form.h"
 #include "FormRegistry.h"
 #include "FrmAbout.h"
+#include "FrmAddLink.h"
 #include "FrmChoseLanguage.h"
 #include "FrmLoadSkin.h"
 #include "FrmLoading.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmLoading>(registry));
     registry.add(std::make_unique<frmChoseLanguage>(registry));
     registry.add(std::make_unique<frmAbout>(registry));
+    registry.add(std::make_unique<frmAddLink>(registry));
     registry.add(std::make_unique<frmLoadSkin>(registry));
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));

@@ -1,5 +1,7 @@
 #include "StatusBar.h"
 
+#include "SystemColours.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,14 +62,7 @@ StatusBar::StatusBar(int panels, QWidget *parent) : QWidget(parent)
 {
     // The bar keeps the system's colours whatever background its window is given, so
     // its texts stay readable on a skin's black or coloured background.
-    QPalette own = QApplication::palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role)
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            const auto r = QPalette::ColorRole(role);
-            own.setBrush(group, r, own.brush(group, r)); // set, so the parent's does not pass down
-        }
-    setPalette(own);
-    setAutoFillBackground(true);
+    keepSystemColours(this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(2);

@@ -73,6 +73,18 @@ inline constexpr char SectionBookmarks[] = "Bookmarks";
 inline constexpr char BookmarksBook1[] = "Book1";
 inline constexpr char BookmarksBook2[] = "Book2";
 
+// Section "BookmarkLists": the bookmark panel's two lists, kept for the next run. List L (1 or
+// 2) has "List<L> Count" entries, in their order; entry N (from 1) is a "Folder" or a
+// "Bookmark" under "List<L> <N> Kind", with its text under "List<L> <N> Text" and, for a
+// bookmark, its address under "List<L> <N> Address". Entries beyond the count mean nothing.
+inline constexpr char SectionBookmarkLists[] = "BookmarkLists";
+inline constexpr char BookmarkListsCount[] = "List%1 Count";  // %1 the list
+inline constexpr char BookmarkListsKind[] = "List%1 %2 Kind"; // %2 the entry
+inline constexpr char BookmarkListsText[] = "List%1 %2 Text";
+inline constexpr char BookmarkListsAddress[] = "List%1 %2 Address";
+inline constexpr char BookmarkListsFolder[] = "Folder";
+inline constexpr char BookmarkListsBookmark[] = "Bookmark";
+
 // Section "Postrel": the mail sender's identity.
 inline constexpr char SectionPostrel[] = "Postrel";
 inline constexpr char PostrelServer[] = "Server";

@@ -114,6 +114,18 @@ void frmMain::buildIndicators(QMainWindow *window)
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(twipsRect(1680, 1200, 7935, 6855));
     m_frame1->hide(); // only the bookmark tab shows it
+    m_bookmarks = new BookmarkPanel(m_frame1, vald_book, store(), dialogs());
+    connect(m_bookmarks, &BookmarkPanel::statusText, this, [this](const QString &text) {
+        if (m_statusBar1)
+            m_statusBar1->setPanelText(3, text);
+    });
+    connect(m_bookmarks, &BookmarkPanel::openRequested, this,
+            [this](int page, const QString &address) {
+                const int target = page >= 1 && page <= 6 ? page : m_lastPage;
+                if (BrowserPage *p = m_pages[std::size_t(target)])
+                    p->Navigate(address);
+                tabClick(target);
+            });
 
     m_timer3 = new QTimer(window);
     m_timer3->setObjectName(QStringLiteral("Timer3"));
@@ -235,6 +247,10 @@ void frmMain::connectButtons()
     connect(m_pictures[20], &PictureBox::clicked, this, [this] { modBlandat::NavHome(*this); });
     connect(m_pictures[9], &PictureBox::clicked, this,
             [this] { openForm(QStringLiteral("frmAddLink")); });
+    for (int label : {2, 1, 3, 4})
+        connect(m_labels[std::size_t(label)], &ClickableLabel::clicked, this,
+                [this, label] { quickLinkClick(label); });
+    connect(m_labels[12], &ClickableLabel::clicked, this, &frmMain::Label12_Click);
     for (int page = 1; page <= 6; ++page) {
         ClickableLabel *tab = m_labels[std::size_t(tabLabelNumber(page))];
         tab->setAcceptDrops(true);
@@ -261,6 +277,7 @@ void frmMain::releaseControls()
     m_statusBar1 = nullptr;
     m_animation1 = nullptr;
     m_frame1 = nullptr;
+    m_bookmarks = nullptr;
     m_pages.fill(nullptr);
 }
 
@@ -489,6 +506,31 @@ void frmMain::selectPage(int page)
             m_pages[std::size_t(n)]->widget()->setVisible(n == page);
     m_frame1->setVisible(false);
     Aktiv_Web = QString::number(page);
+    m_lastPage = page;
+}
+
+void frmMain::quickLinkClick(int label)
+{
+    if (BrowserPage *page = activePage(); page && m_labels[std::size_t(label)])
+        page->Navigate(m_labels[std::size_t(label)]->property("Tag").toString());
+}
+
+void frmMain::Label12_Click()
+{
+    if (!isLoaded())
+        return;
+    for (int n = 1; n <= 6; ++n)
+        m_pictures[std::size_t(tabBoxNumber(n))]->setVisible(true);
+    m_pictures[22]->setVisible(false);
+    for (int n = 1; n <= 6; ++n)
+        if (m_pages[std::size_t(n)])
+            m_pages[std::size_t(n)]->widget()->setVisible(false);
+    m_frame1->setVisible(true);
+    m_frame1->raise();
+    Aktiv_Web = QStringLiteral("0");
+    m_cboAddress->setEditText(
+        store().GetSetting(kApplication, keys::SectionSettings, keys::SettingsCboBook));
+    m_cboAddress->setEnabled(false);
 }
 
 void frmMain::cboAddress_KeyPress(int keyAscii)

@@ -3,6 +3,7 @@
 #include "AddressBox.h"
 #include "AnimationWidget.h"
 #include "BatchedTimer.h"
+#include "BookmarkPanel.h"
 #include "BrowserPage.h"
 #include "ClickableLabel.h"
 #include "Form.h"
@@ -68,6 +69,8 @@ public:
     StatusBar *StatusBar1() const { return m_statusBar1; }
     AnimationWidget *Animation1() const { return m_animation1; }
     QGroupBox *Frame1() const { return m_frame1; }
+    /// The bookmark panel's lists and controls, inside Frame1.
+    BookmarkPanel *bookmarks() const { return m_bookmarks; }
     BrowserPage *WebBrowser(int n) const { return m_pages.at(std::size_t(n)); }
     QAction *menuItem(const QString &name) const;
 
@@ -89,6 +92,11 @@ public:
     /// Something dropped on page N's tab (Label6_OLEDragDrop to Label11_OLEDragDrop).
     void tabDrop(int page, const QMimeData *data);
     void cboAddress_KeyPress(int keyAscii);
+    /// The Bookmarks tab: the panel replaces the pages and no page is active.
+    void Label12_Click();
+    /// A quick-link button (its label: Label2, Label1, Label3, Label4) opens its address in
+    /// the active page.
+    void quickLinkClick(int label);
     void cboAddress_Click();
 
     void onStatusTextChange(int page, const QString &text);
@@ -157,7 +165,9 @@ private:
     QPointer<StatusBar> m_statusBar1;
     QPointer<AnimationWidget> m_animation1;
     QPointer<QGroupBox> m_frame1;
+    QPointer<BookmarkPanel> m_bookmarks;
     std::array<QPointer<BrowserPage>, 7> m_pages{};
+    int m_lastPage = 1; // the page on view before the bookmark panel, for its double click
     double m_dot1Left = 3000;
     double m_dot2Left = 7500;
 };

@@ -250,6 +250,8 @@ void InitMainWindow(frmMain &main)
     main.ProgressBar1()->hide();
     applyAnimationSwitch(main, r);
     main.vald_book = QStringLiteral("Book 1");
+    if (BookmarkPanel *bookmarks = main.bookmarks())
+        bookmarks->reload();
     selectSavedPage(main);
 }
 
