@@ -1,6 +1,7 @@
 #include "SkinFolder.h"
 
 #include "Assets.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +30,7 @@ bool isDriveRoot(const QString &path)
 QString findSkinFile(const QString &katalog, const QString &fileName)
 {
     const QString exact = skinFilePath(katalog, fileName);
-    const QFileInfo info(exact);
-    if (info.isFile())
+    if (isRegularFile(exact))
         return exact;
 
     // Only when the exact name is missing: skins made on systems that ignore case may
@@ -42,7 +42,10 @@ QString findSkinFile(const QString &katalog, const QString &fileName)
         return {};
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+        // System entries are listed too (links to files are among them); what is not a
+        // regular file in the end is passed over.
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0 &&
+            isRegularFile(skinFilePath(katalog, name)))
             return skinFilePath(katalog, name);
     }
     return {};
@@ -53,7 +56,10 @@ bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target)
     const QString path = findSkinFile(katalog, skinFileName(which));
     if (path.isEmpty())
         return false;
-    QImageReader reader(path);
+    QFile file;
+    if (!openRegularFile(file, path))
+        return false;
+    QImageReader reader(&file);
     // Trust the bytes, not the ".bmp": a PNG saved under a skin name loads as well.
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();

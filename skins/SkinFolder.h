@@ -45,8 +45,9 @@ bool isDriveRoot(const QString &path);
  *
  * The exact name is tried first (no directory listing for the common case); when it is not
  * there, a file whose name matches without regard to case is taken, so skins made on
- * systems that ignore case still work. Returns the path of the existing file, or an empty
- * string when there is none.
+ * systems that ignore case still work. Only regular files, or links to them, are ever found:
+ * a named pipe, a socket or a device under a skin name is passed over, as opening one could
+ * block the program. Returns the path of the file, or an empty string when there is none.
  */
 QString findSkinFile(const QString &katalog, const QString &fileName);
 
@@ -54,9 +55,9 @@ QString findSkinFile(const QString &katalog, const QString &fileName);
  * Loads the skin picture @p which from the folder @p katalog into @p target.
  *
  * Any format Qt's image reader knows is accepted, recognised by content rather than by the
- * file name. On any failure (no such file, unreadable, not a picture) @p target is left
- * untouched and false is returned; nothing is reported. The picture is taken at whatever
- * size the file has.
+ * file name. On any failure (no such file, not a regular file, unreadable, not a picture)
+ * @p target is left untouched and false is returned; nothing is reported. The picture is
+ * taken at whatever size the file has.
  */
 bool loadSkinPicture(const QString &katalog, SkinPicture which, QPixmap &target);
 

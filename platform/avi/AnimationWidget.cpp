@@ -1,5 +1,7 @@
 #include "AnimationWidget.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,8 +32,9 @@ AnimationWidget::~AnimationWidget() = default;
 bool AnimationWidget::open(const QString &path)
 {
     close();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Never a pipe or a device: opening one could block the program for good.
+    QFile file;
+    if (!openRegularFile(file, path))
         return false;
     const qint64 size = file.size();
     if (size < 0 || quint64(size) > m_reader.limits().maxFileBytes)

@@ -31,7 +31,8 @@ public:
 
     /// Closes the current clip and opens the clip at `path`. On success the first frame shows
     /// and, with autoPlay(), the clip starts playing. Returns false, leaving the widget closed,
-    /// when the file is missing, unreadable or not a clip this reader plays.
+    /// when the file is missing, not a regular file, unreadable or not a clip this reader
+    /// plays.
     bool open(const QString &path);
     /// Stops and forgets the clip; the widget paints nothing afterwards.
     void close();

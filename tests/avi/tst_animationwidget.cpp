@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace orvana;
 
 namespace {
@@ -121,6 +123,18 @@ void TestAnimationWidget::failedOpenClosesThePreviousClip()
     QVERIFY(!widget.isPlaying());
     QVERIFY(!frameTimer(widget)->isActive());
     QVERIFY(!widget.open(dir.path())); // a folder is not a clip
+    QVERIFY(!widget.isOpen());
+
+    // Nor is a named pipe, or a link to one: opening either to read would wait for a writer
+    // for good, so a fault here hangs the test rather than failing it.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.avi"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString link = dir.filePath(QStringLiteral("link.avi"));
+    QVERIFY(QFile::link(pipe, link));
+    QVERIFY(widget.open(fixture("handmade_rle8.avi")));
+    QVERIFY(!widget.open(pipe));
+    QVERIFY(!widget.isOpen());
+    QVERIFY(!widget.open(link));
     QVERIFY(!widget.isOpen());
 }
 

@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace orvana;
 
 Q_DECLARE_METATYPE(orvana::SkinPicture)
@@ -112,6 +114,8 @@ private slots:
     void pngUnderBmpName();
     void folderWithTrailingSeparator();
     void missingFolder();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
 
     void standardSkin_data() { addPictureRows(); }
     void standardSkin();
@@ -360,6 +364,53 @@ void TestSkinFolder::missingFolder()
     QCOMPARE(findSkinFile(dir.path(), "menu.bmp"), QString());
     QVERIFY(!loadSkinPicture(dir.path(), SkinPicture::Menu, target));
     QCOMPARE(target.cacheKey(), before);
+}
+
+void TestSkinFolder::onlyRegularFilesAreOpened_data()
+{
+    // What lies under the skin names: "pipe" a named pipe, "link" a link to a named pipe,
+    // "bmp" a regular picture. Opening a pipe for reading waits for a writer that never
+    // comes, so a fault here does not fail: it hangs until the test is cut off.
+    QTest::addColumn<QStringList>("entries"); // "name=kind"
+    QTest::addColumn<QString>("found");       // what stop.bmp resolves to; empty for none
+    QTest::newRow("pipe under the exact name") << QStringList{"stop.bmp=pipe"} << QString();
+    QTest::newRow("pipe under another case") << QStringList{"STOP.BMP=pipe"} << QString();
+    QTest::newRow("link to a pipe") << QStringList{"stop.bmp=link"} << QString();
+    QTest::newRow("pipe beside a picture in another case")
+        << QStringList{"stop.bmp=pipe", "Stop.bmp=bmp"} << "Stop.bmp";
+    QTest::newRow("pipe first in order, picture later")
+        << QStringList{"STOP.BMP=pipe", "stop.BMP=bmp"} << "stop.BMP";
+}
+
+void TestSkinFolder::onlyRegularFilesAreOpened()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+    for (const QString &entry : entries) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QString kind = entry.section(QLatin1Char('='), 1);
+        const QString path = dir.filePath(name);
+        if (kind == QLatin1String("bmp"))
+            QVERIFY(writeImage(path, {25, 25}, Qt::red, "BMP"));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(dir.filePath("fifo"), path));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    }
+    // The clip under its name too.
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("logo.avi")).constData(), 0600) == 0);
+
+    QCOMPARE(findSkinFile(dir.path(), "stop.bmp"),
+             found.isEmpty() ? QString() : dir.filePath(found));
+    QPixmap target = sentinel();
+    QCOMPARE(loadSkinPicture(dir.path(), SkinPicture::Stop, target), !found.isEmpty());
+    QCOMPARE(centreColour(target), found.isEmpty() ? QColor(Qt::magenta) : QColor(Qt::red));
+    QImage image;
+    QCOMPARE(loadSkinImage(dir.path(), SkinPicture::Stop, image), !found.isEmpty());
+    QCOMPARE(skinAnimationPath(dir.path()), QString());
 }
 
 void TestSkinFolder::standardSkin()

@@ -1,0 +1,80 @@
+// The main window dressed from skin folders that a careless or hostile hand filled: what is
+// not a picture is passed over, the initialisation always ends, and its cost stays that of a
+// normal skin.
+#include "AnimationWidget.h"
+#include "PictureBox.h"
+#include "ShellFixture.h"
+#include "SkinFolder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace orvana;
+using namespace orvana::test;
+
+namespace {
+
+QImage imageOf(const PictureBox *box)
+{
+    return box->picture().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage standardImage(SkinPicture picture)
+{
+    return standardSkinPicture(picture).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool makePipe(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Brings the main window up as a normal start does, with the skin folder @p folder.
+void startWithSkin(ShellFixture &f, const QString &folder, const QString &colPic = QString())
+{
+    f.normalStart();
+    f.set(keys::SectionSkins, keys::SkinsVald, QStringLiteral("Katalog"));
+    f.set(keys::SectionSkins, keys::SkinsKatalog, folder);
+    if (!colPic.isEmpty())
+        f.set(keys::SectionSkins, keys::SkinsColPic, colPic);
+    f.main->Load();
+    if (f.splash->isLoaded())
+        f.splash->Unload();
+}
+
+} // namespace
+
+class TestHostileSkin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namedPipesArePassedOver()
+    {
+        // Pipes under the stop button's name, the clip's and the background's (picture
+        // mode reads it too). Opening one would wait for a writer for good: a fault hangs.
+        QTemporaryDir skin;
+        QVERIFY(makePipe(skin.filePath(QStringLiteral("stop.bmp"))));
+        QVERIFY(makePipe(skin.filePath(QStringLiteral("logo.avi"))));
+        QVERIFY(makePipe(skin.filePath(QStringLiteral("bak.bmp"))));
+        QVERIFY(makePipe(skin.filePath(QStringLiteral("HOME.BMP"))));
+        QImage red(25, 25, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(skin.filePath(QStringLiteral("ref.bmp")), "BMP"));
+
+        ShellFixture f;
+        startWithSkin(f, skin.path(), QStringLiteral("Pic"));
+        QVERIFY(f.main->isLoaded());
+        QCOMPARE(imageOf(f.main->Picture(17)), standardImage(SkinPicture::Stop));
+        QCOMPARE(imageOf(f.main->Picture(20)), standardImage(SkinPicture::Home));
+        QCOMPARE(imageOf(f.main->Picture(16)), standardImage(SkinPicture::Bak));
+        QCOMPARE(imageOf(f.main->Picture(19)).pixel(3, 3), QColor(Qt::red).rgb());
+        QVERIFY(!f.main->Animation1()->isOpen());
+    }
+};
+
+QTEST_MAIN(TestHostileSkin)
+#include "tst_hostileskin.moc"
