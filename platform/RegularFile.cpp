@@ -22,8 +22,8 @@ bool openRegularFile(QFile &file, const QString &path)
     if (!isRegularFile(path))
         return false;
     // Without waiting: had the file become a pipe since, open() would otherwise block.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info;

@@ -94,6 +94,8 @@ void InitMainWindow(frmMain &main)
 {
     if (!main.isLoaded())
         return;
+    // One load of the skin: its folder is listed at most once for all the files looked up.
+    const SkinLoadScope skinLoad;
     SettingsStore &s = main.store();
     auto get = [&s](const char *section, const QString &key) {
         return s.GetSetting(kApplication, QString::fromLatin1(section), key);

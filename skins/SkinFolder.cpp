@@ -3,9 +3,14 @@
 #include "Assets.h"
 #include "RegularFile.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
+#include <QSet>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <dirent.h>
 
 namespace orvana {
 
@@ -27,6 +32,69 @@ bool isDriveRoot(const QString &path)
     return letter == u'A' || (letter >= u'C' && letter <= u'O');
 }
 
+namespace {
+
+std::atomic<int> g_listings{0};
+
+// Every name asked for in any skin folder during this run, case-folded. A listing looks
+// for all of them at once, so that one pass serves every file of a load.
+QSet<QString> &namesAskedFor()
+{
+    static QSet<QString> names = [] {
+        QSet<QString> all{QString::fromLatin1(kLogoAviName)};
+        for (SkinPicture picture : kAllSkinPictures)
+            all.insert(skinFileName(picture).toCaseFolded());
+        return all;
+    }();
+    return names;
+}
+
+// One pass over the folder's entries, keeping those whose names match one of @p wanted
+// without regard to case. Names only: nothing is opened or looked at, so a folder of a
+// great many unrelated files costs one quick read of its entries.
+SkinLoadScope::FolderNames listFolder(const QString &folder, const QSet<QString> &wanted)
+{
+    ++g_listings;
+    SkinLoadScope::FolderNames result;
+    result.listedFor = wanted;
+    qsizetype longest = 0;
+    for (const QString &name : wanted)
+        longest = std::max(longest, name.size());
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return result;
+    while (const dirent *entry = ::readdir(dir)) {
+        // A UTF-8 name takes at most four bytes for each UTF-16 unit of its folded form.
+        if (std::strlen(entry->d_name) > std::size_t(longest) * 4)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        const QString folded = name.toCaseFolded();
+        if (wanted.contains(folded))
+            result.matches[folded].append(name);
+    }
+    ::closedir(dir);
+    // Sorted so the choice is stable when a folder holds several spellings.
+    for (QStringList &names : result.matches)
+        std::sort(names.begin(), names.end());
+    return result;
+}
+
+// The entries of @p folder that match @p folded, from the scope's listing when there is one.
+QStringList matchesIn(const QString &folder, const QString &folded)
+{
+    QSet<QString> &wanted = namesAskedFor();
+    wanted.insert(folded);
+    SkinLoadScope *scope = SkinLoadScope::current();
+    if (!scope)
+        return listFolder(folder, wanted).matches.value(folded);
+    auto it = scope->folders.find(folder);
+    if (it == scope->folders.end() || !it->listedFor.contains(folded))
+        it = scope->folders.insert(folder, listFolder(folder, wanted));
+    return it->matches.value(folded);
+}
+
+} // namespace
+
 QString findSkinFile(const QString &katalog, const QString &fileName)
 {
     const QString exact = skinFilePath(katalog, fileName);
@@ -34,21 +102,21 @@ QString findSkinFile(const QString &katalog, const QString &fileName)
         return exact;
 
     // Only when the exact name is missing: skins made on systems that ignore case may
-    // name their files "MENU.BMP" or "Stop.Bmp". Sorted so the choice is stable when a
-    // folder holds several spellings.
+    // name their files "MENU.BMP" or "Stop.Bmp".
     const QString folder = katalog.isEmpty() ? QStringLiteral("/") : katalog;
-    QDir dir(folder);
-    if (!dir.exists())
-        return {};
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &name : names) {
-        // System entries are listed too (links to files are among them); what is not a
-        // regular file in the end is passed over.
-        if (name.compare(fileName, Qt::CaseInsensitive) == 0 &&
-            isRegularFile(skinFilePath(katalog, name)))
-            return skinFilePath(katalog, name);
+    for (const QString &name : matchesIn(folder, fileName.toCaseFolded())) {
+        // The listing holds every kind of entry; what is not a regular file (or a link to
+        // one) in the end is passed over.
+        const QString path = skinFilePath(katalog, name);
+        if (isRegularFile(path))
+            return path;
     }
     return {};
+}
+
+int skinFolderListings()
+{
+    return g_listings;
 }
 
 bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target)

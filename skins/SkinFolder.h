@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkinLoadScope.h"
 #include "SkinPicture.h"
 
 #include <QImage>
@@ -48,8 +49,16 @@ bool isDriveRoot(const QString &path);
  * systems that ignore case still work. Only regular files, or links to them, are ever found:
  * a named pipe, a socket or a device under a skin name is passed over, as opening one could
  * block the program. Returns the path of the file, or an empty string when there is none.
+ *
+ * Inside a SkinLoadScope the folder is listed at most once for all the names looked up.
  */
 QString findSkinFile(const QString &katalog, const QString &fileName);
+
+/**
+ * How many times a skin folder has been listed in this process (one listing serves every
+ * case-blind look-up in a folder within a SkinLoadScope). For tests and benchmarks.
+ */
+int skinFolderListings();
 
 /**
  * Loads the skin picture @p which from the folder @p katalog into @p target.

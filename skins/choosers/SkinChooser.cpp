@@ -315,6 +315,7 @@ void SkinChooser::Dir1_Change()
         m_command1->setEnabled(false);
         return;
     }
+    const SkinLoadScope skinLoad; // the folder is listed at most once for every preview
     const QString clip = skinAnimationPath(folder);
     if (clip.isEmpty())
         m_animation1->close();

@@ -74,6 +74,28 @@ private slots:
         QCOMPARE(imageOf(f.main->Picture(19)).pixel(3, 3), QColor(Qt::red).rgb());
         QVERIFY(!f.main->Animation1()->isOpen());
     }
+
+    void manyFilesListedOnce()
+    {
+        // A folder of 20,000 unrelated files beside one picture in another case, in picture
+        // mode, which looks for the background as well: each missing exact name used to
+        // list the whole folder again.
+        QTemporaryDir skin;
+        for (int i = 0; i < 20000; ++i) {
+            QFile file(skin.filePath(QStringLiteral("photo-%1.jpg").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QImage red(25, 25, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(skin.filePath(QStringLiteral("Stop.BMP")), "BMP"));
+
+        ShellFixture f;
+        const int before = skinFolderListings();
+        startWithSkin(f, skin.path(), QStringLiteral("Pic"));
+        QCOMPARE(skinFolderListings() - before, 1);
+        QCOMPARE(imageOf(f.main->Picture(17)).pixel(3, 3), QColor(Qt::red).rgb());
+        QCOMPARE(imageOf(f.main->Picture(16)), standardImage(SkinPicture::Bak));
+    }
 };
 
 QTEST_MAIN(TestHostileSkin)

@@ -116,6 +116,7 @@ private slots:
     void missingFolder();
     void onlyRegularFilesAreOpened_data();
     void onlyRegularFilesAreOpened();
+    void manyFilesListedOncePerLoad();
 
     void standardSkin_data() { addPictureRows(); }
     void standardSkin();
@@ -411,6 +412,45 @@ void TestSkinFolder::onlyRegularFilesAreOpened()
     QImage image;
     QCOMPARE(loadSkinImage(dir.path(), SkinPicture::Stop, image), !found.isEmpty());
     QCOMPARE(skinAnimationPath(dir.path()), QString());
+}
+
+void TestSkinFolder::manyFilesListedOncePerLoad()
+{
+    // 20,000 unrelated files and the skin's files in other cases: every missing exact name
+    // sends the reader to the listing, and one listing serves the whole load.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i < 20000; ++i)
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("unrelated-%1.txt").arg(i)), "x"));
+    QVERIFY(writeImage(dir.filePath("STOP.BMP"), {25, 25}, Qt::red, "BMP"));
+    QVERIFY(writeImage(dir.filePath("Menu.bmp"), {80, 175}, Qt::blue, "BMP"));
+    QVERIFY(writeBytes(dir.filePath("Logo.AVI"), "RIFF"));
+
+    {
+        const SkinLoadScope load;
+        const int before = skinFolderListings();
+        for (SkinPicture picture : kAllSkinPictures) {
+            QPixmap target = sentinel();
+            const bool loaded = loadSkinPicture(dir.path(), picture, target);
+            QCOMPARE(loaded, picture == SkinPicture::Stop || picture == SkinPicture::Menu);
+        }
+        QCOMPARE(skinAnimationPath(dir.path()), dir.filePath("Logo.AVI"));
+        QCOMPARE(findSkinFile(dir.path(), "stop.bmp"), dir.filePath("STOP.BMP"));
+        // A name outside the skin's own set is looked for once more, and then remembered.
+        QCOMPARE(findSkinFile(dir.path(), "extra.bmp"), QString());
+        QCOMPARE(findSkinFile(dir.path(), "extra.bmp"), QString());
+        QCOMPARE(skinFolderListings() - before, 2);
+    }
+
+    // The next load sees the folder afresh.
+    QVERIFY(writeImage(dir.filePath("Home.bmp"), {25, 25}, Qt::green, "BMP"));
+    const SkinLoadScope next;
+    const int before = skinFolderListings();
+    QPixmap target = sentinel();
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::Home, target));
+    QCOMPARE(centreColour(target), QColor(Qt::green));
+    QCOMPARE(findSkinFile(dir.path(), "extra.bmp"), QString());
+    QCOMPARE(skinFolderListings() - before, 1);
 }
 
 void TestSkinFolder::standardSkin()
