@@ -3,12 +3,15 @@
 #include "Assets.h"
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QSet>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <dirent.h>
 
@@ -119,17 +122,59 @@ int skinFolderListings()
     return g_listings;
 }
 
-bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target)
+namespace {
+
+// The memory a decode may take, in whole megabytes: the largest picture allowed, at four
+// bytes a pixel.
+constexpr int kDecodeLimitMb = int(kMaxSkinPicturePixels * 4 / (1024 * 1024));
+
+qreal screenPixelRatio()
 {
-    const QString path = findSkinFile(katalog, skinFileName(which));
-    if (path.isEmpty())
-        return false;
+    const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    return app ? app->devicePixelRatio() : 1.0;
+}
+
+// The key a decoded picture is remembered by in a load: the file and the size asked for.
+QString requestKey(const QString &path, const QSize &shown)
+{
+    return QStringLiteral("%1|%2x%3").arg(path).arg(shown.width()).arg(shown.height());
+}
+
+bool decodePicture(const QString &path, const QSize &shown, QImage &target)
+{
     QFile file;
     if (!openRegularFile(file, path))
         return false;
     QImageReader reader(&file);
     // Trust the bytes, not the ".bmp": a PNG saved under a skin name loads as well.
     reader.setDecideFormatFromContent(true);
+    // Also the bound for a format that cannot tell its size before it decodes.
+    reader.setAllocationLimit(kDecodeLimitMb);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        if (size.isEmpty() || qint64(size.width()) * size.height() > kMaxSkinPicturePixels)
+            return false;
+        const qreal ratio = screenPixelRatio();
+        const QSize device = (QSizeF(shown) * ratio).toSize();
+        if (!device.isEmpty() &&
+            (size.width() > device.width() || size.height() > device.height())) {
+            // Only what the element shows: scaled so that it still covers the element, the
+            // rest cut off as with a picture of the right proportions.
+            const double factor = std::min(1.0, std::max(double(device.width()) / size.width(),
+                                                         double(device.height()) / size.height()));
+            const QSize scaled(std::max(1, int(std::ceil(size.width() * factor))),
+                               std::max(1, int(std::ceil(size.height() * factor))));
+            if (scaled != size) {
+                reader.setScaledSize(scaled);
+                QImage image = reader.read();
+                if (image.isNull())
+                    return false;
+                image.setDevicePixelRatio(ratio);
+                target = std::move(image);
+                return true;
+            }
+        }
+    }
     QImage image = reader.read();
     if (image.isNull())
         return false;
@@ -137,14 +182,55 @@ bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target)
     return true;
 }
 
-bool loadSkinPicture(const QString &katalog, SkinPicture which, QPixmap &target)
+} // namespace
+
+bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target, const QSize &shown)
 {
+    const QString path = findSkinFile(katalog, skinFileName(which));
+    if (path.isEmpty())
+        return false;
+    SkinLoadScope *scope = SkinLoadScope::current();
+    const QString key = requestKey(path, shown);
+    if (scope) {
+        if (auto it = scope->images.constFind(key); it != scope->images.cend()) {
+            if (it->isNull())
+                return false;
+            target = *it;
+            return true;
+        }
+    }
     QImage image;
-    if (!loadSkinImage(katalog, which, image))
+    const bool loaded = decodePicture(path, shown, image);
+    if (scope)
+        scope->images.insert(key, image); // a failure is remembered too, as a null image
+    if (!loaded)
+        return false;
+    target = std::move(image);
+    return true;
+}
+
+bool loadSkinPicture(const QString &katalog, SkinPicture which, QPixmap &target, const QSize &shown)
+{
+    SkinLoadScope *scope = SkinLoadScope::current();
+    const QString path = scope ? findSkinFile(katalog, skinFileName(which)) : QString();
+    const QString key = requestKey(path, shown);
+    if (scope && !path.isEmpty()) {
+        if (auto it = scope->pixmaps.constFind(key); it != scope->pixmaps.cend()) {
+            target = *it;
+            return true;
+        }
+    }
+    QImage image;
+    if (!loadSkinImage(katalog, which, image, shown))
         return false;
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     if (pixmap.isNull())
         return false;
+    if (scope && !path.isEmpty()) {
+        scope->pixmaps.insert(key, pixmap);
+        // The pixmap holds the pixels from now on.
+        scope->images.remove(key);
+    }
     target = std::move(pixmap);
     return true;
 }

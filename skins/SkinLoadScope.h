@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
+#include <QPixmap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,8 @@ namespace orvana {
 /**
  * One load of a skin: while an object of this class lives, the skin folder reader on this
  * thread remembers what it found. Each folder is then listed at most once, however many of
- * its files are missing under their exact names.
+ * its files are missing under their exact names, and each picture is decoded once for every
+ * size it is asked for, so the elements that show one file share one copy of it.
  *
  * A window that dresses many elements from one folder (the main window's initialisation, a
  * chooser's previews) holds one for the length of that work. Scopes nest; everything
@@ -36,8 +39,11 @@ public:
         QHash<QString, QStringList> matches;
     };
 
-    /// Filled and read by the folder reader, keyed by folder path.
+    // Filled and read by the folder reader: listings by folder path, pictures by file and
+    // the size asked for.
     QHash<QString, FolderNames> folders;
+    QHash<QString, QImage> images;
+    QHash<QString, QPixmap> pixmaps;
 
 private:
     bool m_outermost;

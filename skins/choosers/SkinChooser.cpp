@@ -322,9 +322,10 @@ void SkinChooser::Dir1_Change()
     else
         m_animation1->open(clip);
     for (const PreviewLoad &load : kPreviewOrder) {
+        PictureBox *preview = m_pictures[std::size_t(load.number)];
         QPixmap picture;
-        if (loadSkinPicture(folder, load.picture, picture))
-            m_pictures[std::size_t(load.number)]->setPicture(picture);
+        if (loadSkinPicture(folder, load.picture, picture, preview->size()))
+            preview->setPicture(picture);
     }
     m_command1->setEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include "PictureBox.h"
 #include "ShellFixture.h"
 #include "SkinFolder.h"
+#include "support/GreyPng.h"
 
 #include <QFile>
 #include <QImage>
@@ -73,6 +74,43 @@ private slots:
         QCOMPARE(imageOf(f.main->Picture(16)), standardImage(SkinPicture::Bak));
         QCOMPARE(imageOf(f.main->Picture(19)).pixel(3, 3), QColor(Qt::red).rgb());
         QVERIFY(!f.main->Animation1()->isOpen());
+    }
+
+    void pictureBombsKeepTheStandardSkin()
+    {
+        // One 5790 x 5790 PNG of some tens of kilobytes under every name: decoded, the
+        // sixteen would take over two gigabytes. Each states its size and is refused.
+        QTemporaryDir skin;
+        const QByteArray bomb = greyPng(5790, 5790);
+        QVERIFY(bomb.size() < 200 * 1024);
+        for (SkinPicture picture : kAllSkinPictures) {
+            QFile file(skin.filePath(skinFileName(picture)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bomb), bomb.size());
+        }
+        ShellFixture f;
+        startWithSkin(f, skin.path(), QStringLiteral("Pic"));
+        QCOMPARE(imageOf(f.main->Picture(32)), standardImage(SkinPicture::Menu));
+        QCOMPARE(imageOf(f.main->adressbar_bild()), standardImage(SkinPicture::AdrBar));
+        QCOMPARE(imageOf(f.main->Picture(1)), standardImage(SkinPicture::MenuItem));
+    }
+
+    void largePictureSharedByItsElements()
+    {
+        // A menu button picture far larger than the four buttons that show it: decoded once,
+        // scaled to cover the largest of them, and the same copy on all four.
+        QTemporaryDir skin;
+        QFile file(skin.filePath(QStringLiteral("menuitem.bmp")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(greyPng(1800, 1800));
+        file.close();
+        ShellFixture f;
+        startWithSkin(f, skin.path());
+        const QPixmap shown = f.main->Picture(1)->picture();
+        QCOMPARE(shown.size(), QSize(81, 81)); // the buttons are up to 81 x 33
+        for (int n : {2, 6, 7})
+            QCOMPARE(f.main->Picture(n)->picture().cacheKey(), shown.cacheKey());
+        QCOMPARE(qGray(imageOf(f.main->Picture(6)).pixel(40, 16)), 0x80);
     }
 
     void manyFilesListedOnce()

@@ -1,5 +1,6 @@
 #include "Assets.h"
 #include "SkinFolder.h"
+#include "support/GreyPng.h"
 
 #include <QFile>
 #include <QIcon>
@@ -117,6 +118,9 @@ private slots:
     void onlyRegularFilesAreOpened_data();
     void onlyRegularFilesAreOpened();
     void manyFilesListedOncePerLoad();
+    void largePictures_data();
+    void largePictures();
+    void onePicturePerLoad();
 
     void standardSkin_data() { addPictureRows(); }
     void standardSkin();
@@ -451,6 +455,68 @@ void TestSkinFolder::manyFilesListedOncePerLoad()
     QCOMPARE(centreColour(target), QColor(Qt::green));
     QCOMPARE(findSkinFile(dir.path(), "extra.bmp"), QString());
     QCOMPARE(skinFolderListings() - before, 1);
+}
+
+void TestSkinFolder::largePictures_data()
+{
+    QTest::addColumn<QSize>("onDisk");
+    QTest::addColumn<QSize>("shown"); // the element's size; invalid for none
+    QTest::addColumn<QSize>("loaded"); // empty: refused
+    QTest::newRow("larger than its element: scaled to cover it")
+        << QSize(1800, 1800) << QSize(80, 175) << QSize(175, 175);
+    QTest::newRow("wide picture on a strip") << QSize(1000, 100) << QSize(353, 9) << QSize(353, 36);
+    QTest::newRow("larger one way only") << QSize(30, 20) << QSize(25, 25) << QSize(30, 20);
+    QTest::newRow("smaller than its element: own size")
+        << QSize(20, 20) << QSize(25, 25) << QSize(20, 20);
+    QTest::newRow("no element given: own size") << QSize(1800, 1800) << QSize() << QSize(1800, 1800);
+    QTest::newRow("picture bomb refused") << QSize(5790, 5790) << QSize(80, 175) << QSize();
+    QTest::newRow("one pixel row over the bound")
+        << QSize(2048, 2049) << QSize(80, 175) << QSize();
+    QTest::newRow("at the bound") << QSize(2048, 2048) << QSize(25, 25) << QSize(25, 25);
+}
+
+void TestSkinFolder::largePictures()
+{
+    QFETCH(QSize, onDisk);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, loaded);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath("menu.bmp"), test::greyPng(onDisk.width(), onDisk.height())));
+
+    QImage image(1, 1, QImage::Format_RGB32);
+    const qint64 before = image.cacheKey();
+    QCOMPARE(loadSkinImage(dir.path(), SkinPicture::Menu, image, shown), !loaded.isEmpty());
+    if (loaded.isEmpty()) {
+        QCOMPARE(image.cacheKey(), before);
+        return;
+    }
+    QCOMPARE(image.size(), loaded);
+    QCOMPARE(qGray(image.pixel(image.width() / 2, image.height() / 2)), 0x80);
+
+    QPixmap pixmap = sentinel();
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::Menu, pixmap, shown));
+    QCOMPARE(pixmap.size(), loaded);
+}
+
+void TestSkinFolder::onePicturePerLoad()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeImage(dir.filePath("menuitem.bmp"), {200, 80}, Qt::blue, "BMP"));
+    QVERIFY(writeImage(dir.filePath("link.bmp"), {105, 28}, Qt::green, "BMP"));
+
+    const SkinLoadScope load;
+    QPixmap first, second, other, link;
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::MenuItem, first, {81, 33}));
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::MenuItem, second, {81, 33}));
+    QCOMPARE(first.cacheKey(), second.cacheKey()); // one copy for every element
+    QCOMPARE(first.size(), QSize(83, 33));
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::MenuItem, other, {160, 64}));
+    QCOMPARE(other.size(), QSize(160, 64)); // another size is another decode
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::Link, link, {105, 25}));
+    QCOMPARE(link.size(), QSize(105, 28));
+    QCOMPARE(centreColour(first), QColor(Qt::blue));
 }
 
 void TestSkinFolder::standardSkin()
