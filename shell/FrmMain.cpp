@@ -17,6 +17,7 @@
 #include "StatusBar.h"
 #include "Twips.h"
 #include "Values.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -526,49 +527,16 @@ void frmMain::applySavedGeometry()
     auto read = [&](const char *key) {
         return parseNumber(s.GetSetting(kApplication, keys::SectionStartup, key));
     };
-    if (auto h = read(keys::StartupHeight); h && *h > 0 && *h < 1e6)
-        w->resize(w->width(), std::max(1, twipsToPx(*h)));
-    if (auto width = read(keys::StartupWidth); width && *width > 0 && *width < 1e6)
-        w->resize(std::max(1, twipsToPx(*width)), w->height());
-    QPoint pos = w->pos();
-    bool moved = false;
-    if (auto left = read(keys::StartupLeft); left && std::abs(*left) < 1e7) {
-        pos.setX(twipsToPx(*left));
-        moved = true;
-    }
-    if (auto top = read(keys::StartupTop); top && std::abs(*top) < 1e7) {
-        pos.setY(twipsToPx(*top));
-        moved = true;
-    }
-    if (!moved)
-        return;
-
-    // A place entirely off every screen (a screen since removed, a minimised position)
-    // would leave the window unreachable: bring it onto the nearest screen.
-    const QRect wanted(pos, w->frameGeometry().size());
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    bool visible = screens.isEmpty();
-    QScreen *nearest = nullptr;
-    qint64 best = -1;
-    for (QScreen *screen : screens) {
-        const QRect area = screen->availableGeometry();
-        if (area.intersects(wanted)) {
-            visible = true;
-            break;
-        }
-        const QPoint d = area.center() - wanted.center();
-        const qint64 dist = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-        if (best < 0 || dist < best) {
-            best = dist;
-            nearest = screen;
-        }
-    }
-    if (!visible && nearest) {
-        const QRect area = nearest->availableGeometry();
-        pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - wanted.width() + 1)));
-        pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - wanted.height() + 1)));
-    }
-    w->move(pos);
+    const SavedPlacement saved{read(keys::StartupHeight), read(keys::StartupWidth),
+                               read(keys::StartupLeft), read(keys::StartupTop)};
+    // Kept on the screen it lands on and large enough to use (the store keeps what was
+    // written): a size of millions of pixels would take all memory, one of a pixel would
+    // hide the menu.
+    const QRect placed = placeWindow(QRect(w->pos(), w->size()), frameMargins(w), saved,
+                                     availableScreenAreas(), minimumRestoredSize());
+    w->resize(placed.size());
+    if (placed.topLeft() != w->pos())
+        w->move(placed.topLeft());
 }
 
 void frmMain::Form_Resize()
