@@ -22,6 +22,8 @@
 #include <QIcon>
 #include <QSessionManager>
 
+#include <cstdio>
+
 using namespace orvana;
 
 int main(int argc, char **argv)
@@ -43,6 +45,11 @@ int main(int argc, char **argv)
     QtDialogService dialogs;
     SettingsStore store;
     store.setProblemReporter([&dialogs](const QString &message) {
+        // A quit a signal started must end by itself: nobody may be there to answer a box.
+        if (quitBySignal()) {
+            std::fprintf(stderr, "orvana: %s\n", qUtf8Printable(message));
+            return;
+        }
         dialogs.messageBox(nullptr, message, DialogService::Icon::Critical,
                            QStringLiteral("Orvana"));
     });
