@@ -41,7 +41,18 @@ constexpr char kSchemaSql[] = "CREATE TABLE IF NOT EXISTS settings("
                               ") WITHOUT ROWID;"
                               "PRAGMA user_version=1;";
 
-enum StatementId { Get, Has, Set, ListAll, ListSection, Begin, Commit, Rollback, StatementCount };
+enum StatementId {
+    Get,
+    Has,
+    Set,
+    Delete,
+    ListAll,
+    ListSection,
+    Begin,
+    Commit,
+    Rollback,
+    StatementCount
+};
 
 constexpr std::array<const char *, StatementCount> kStatementSql = {
     "SELECT value FROM settings WHERE app_fold=?1 AND section_fold=?2 AND key_fold=?3",
@@ -49,6 +60,7 @@ constexpr std::array<const char *, StatementCount> kStatementSql = {
     "INSERT INTO settings(app_fold, section_fold, key_fold, application, section, key, value)"
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"
     " ON CONFLICT(app_fold, section_fold, key_fold) DO UPDATE SET value=excluded.value",
+    "DELETE FROM settings WHERE app_fold=?1 AND section_fold=?2 AND key_fold=?3",
     "SELECT section, key, value FROM settings WHERE app_fold=?1 ORDER BY section_fold, key_fold",
     "SELECT section, key, value FROM settings WHERE app_fold=?1 AND section_fold=?2"
     " ORDER BY key_fold",
@@ -603,6 +615,32 @@ void SettingsStore::SaveSetting(const QString &application, const QString &secti
     bindText(query, 5, sectionText);
     bindText(query, 6, keyText);
     bindText(query, 7, valueText);
+    const int rc = sqlite3_step(query);
+    if (rc != SQLITE_DONE) {
+        d->transactionFailed = d->transactionDepth > 0;
+        d->writeFailed(d->errorText(rc));
+    }
+}
+
+void SettingsStore::DeleteSetting(const QString &application, const QString &section,
+                                  const QString &key)
+{
+    d->flushPending();
+    if (d->transactionDepth > 0 && d->transactionFailed)
+        return;
+    sqlite3_stmt *query = d->statement(Delete);
+    if (!query) {
+        // A store with no table yet holds nothing to delete; one that could not be opened
+        // cannot be written either.
+        if (!d->db) {
+            d->transactionFailed = d->transactionDepth > 0;
+            d->writeFailed(d->openProblem);
+        }
+        return;
+    }
+    const FoldedName name{d->applicationKey(application), foldName(section), foldName(key)};
+    StatementReset reset(query);
+    name.bind(query);
     const int rc = sqlite3_step(query);
     if (rc != SQLITE_DONE) {
         d->transactionFailed = d->transactionDepth > 0;

@@ -61,6 +61,10 @@ public:
     void SaveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value);
 
+    /// Removes the key, when it exists; a missing key is no failure. A failure to write is
+    /// reported and handled as in SaveSetting().
+    void DeleteSetting(const QString &application, const QString &section, const QString &key);
+
     /// True when the key exists (it may hold the empty text).
     bool hasSetting(const QString &application, const QString &section, const QString &key) const;
 

@@ -1,5 +1,6 @@
 #include "FrmMain.h"
 
+#include "AddressHistory.h"
 #include "AnimationWidget.h"
 #include "BatchedTimer.h"
 #include "Assets.h"
@@ -97,9 +98,6 @@ const PictureElement kPictures[] = {
 constexpr int kWebBrowser1After = 7;  // WebBrowser1 lies below Picture7
 constexpr int kAddressBoxAfter = 1;   // cboAddress lies below Picture1
 constexpr int kOtherPagesAfter = 9;   // WebBrowser2 to 6 lie below Picture9
-
-// The most addresses the history keeps from one run to the next.
-constexpr int kHistoryLimit = 30;
 
 const int kTabLabels[] = {0, 6, 7, 8, 9, 10, 11};
 const int kTabBoxes[] = {0, 10, 11, 12, 13, 14, 21};
@@ -461,28 +459,14 @@ void frmMain::Form_Unload()
 
 void frmMain::writeHistory()
 {
-    // Kept in the layout the initialisation reads back: "Antal" entries, added to the list
-    // from key "Antal" down to key "1", so the newest entry goes under the highest key; key
-    // "0" holds the box's text. Empty entries are not history and are left out.
     if (!m_cboAddress)
         return;
-    SettingsStore &s = store();
     QStringList entries;
-    for (int i = 0; i < m_cboAddress->count() && entries.size() < kHistoryLimit; ++i) {
-        const QString entry = m_cboAddress->itemText(i);
-        if (!entry.isEmpty())
-            entries << entry;
-    }
-    const int count = int(entries.size());
-    s.runTransaction([&] {
-        s.SaveSetting(kApplication, keys::SectionCboAddress, keys::CboAddressAntal,
-                      QString::number(count));
-        for (int i = 0; i < count; ++i)
-            s.SaveSetting(kApplication, keys::SectionCboAddress, QString::number(count - i),
-                          entries.at(i));
-        s.SaveSetting(kApplication, keys::SectionCboAddress, keys::CboAddressText,
-                      m_cboAddress->currentText());
-    });
+    for (int i = 0; i < m_cboAddress->count(); ++i)
+        entries << m_cboAddress->itemText(i);
+    const BrowserPage *page = activePage();
+    writeAddressHistory(store(), entries, m_cboAddress->currentText(),
+                        page ? page->loadingAddress() : QString());
 }
 
 // The size is the window's own, menu bar included and the window manager's decorations

@@ -166,6 +166,7 @@ private slots:
     void valuesKeepTheirText();
     void missingKeysGiveTheDefault();
     void entriesListNamesAsFirstWritten();
+    void deleteRemovesUnderAnySpelling();
     void writesAreSeenAtOnceEverywhere();
     void twoProcessesWriteAtOnce();
     void writeFailureIsReportedOnceAndDamagesNothing_data();
@@ -335,6 +336,25 @@ void TestSettingsStore::missingKeysGiveTheDefault()
                               QStringLiteral("Email:")),
              QString());
     QVERIFY(store.hasSetting(App, QStringLiteral("Postrel"), QStringLiteral("Email")));
+}
+
+void TestSettingsStore::deleteRemovesUnderAnySpelling()
+{
+    SettingsStore store(m_path);
+    QStringList problems;
+    store.setProblemReporter([&problems](const QString &message) { problems << message; });
+    store.SaveSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31"), QStringLiteral("x"));
+    store.SaveSetting(App, QStringLiteral("cboAddress"), QStringLiteral("Antal"),
+                      QStringLiteral("30"));
+    store.DeleteSetting(App, QStringLiteral("CBOADDRESS"), QStringLiteral("31"));
+    QVERIFY(!store.hasSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31")));
+    QVERIFY(store.hasSetting(App, QStringLiteral("cboAddress"), QStringLiteral("Antal")));
+    store.DeleteSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31")); // gone already
+    store.DeleteSetting(App, QStringLiteral("Nothing"), QStringLiteral("Here"));
+    QCOMPARE(problems, QStringList());
+    // Seen by another connection at once, as every write is.
+    SettingsStore other(m_path);
+    QVERIFY(!other.hasSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31")));
 }
 
 void TestSettingsStore::entriesListNamesAsFirstWritten()
