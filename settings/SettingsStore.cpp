@@ -161,6 +161,11 @@ QString createPrivateFile(const QString &path)
     return QString();
 }
 
+bool isWritable(const QString &name)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(name).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 bool fileIdentity(const QString &path, dev_t *device, ino_t *inode)
 {
     struct stat info;
@@ -194,7 +199,10 @@ public:
     ~Private() { close(); }
 
     void open();
-    int connect(bool immutable);
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    int connect(Access access);
+    int connectReadOnly();
+    void prepareSideFiles();
     int connectRetrying();
     int createSchema();
     bool moveAside(const QString &why, dev_t device, ino_t inode, QString *failure);
@@ -236,8 +244,14 @@ void SettingsStore::Private::open()
     dev_t device = 0;
     ino_t inode = 0;
     const bool exists = fileIdentity(path, &device, &inode);
+    // A file we may not write is read as it stands, and nothing is made beside it: the log
+    // and its index would take the file's read-only mode and keep the store read-only after
+    // the user has made the file writable again.
+    const bool readOnly = exists && !isWritable(path);
+    if (!readOnly)
+        prepareSideFiles();
 
-    int rc = connectRetrying();
+    int rc = readOnly ? connectReadOnly() : connectRetrying();
     if (isDamaged(rc)) {
         const QString why = damage.isEmpty() ? errorText(rc) : damage;
         close();
@@ -247,6 +261,7 @@ void SettingsStore::Private::open()
             return;
         }
         createPrivateFile(path);
+        prepareSideFiles();
         rc = connectRetrying();
     }
     const int primary = rc & 0xff;
@@ -254,7 +269,7 @@ void SettingsStore::Private::open()
         // A WAL file in a folder we may not write: its -shm cannot be made, so read the file
         // as it stands. Nothing can change it behind our back there.
         close();
-        rc = connect(true);
+        rc = connect(Access::Immutable);
     }
     if (rc != SQLITE_OK) {
         openProblem = creationProblem.isEmpty() ? errorText(rc) : creationProblem;
@@ -262,30 +277,70 @@ void SettingsStore::Private::open()
     }
 }
 
+// The store's files as this user's own (0600). SQLite gives the log and its index the mode of
+// the main file, so a main file opened up by hand is made private again first; a log or an
+// index an earlier run left with another mode (read-only ones keep the store read-only) is
+// set right too, when it is ours.
+void SettingsStore::Private::prepareSideFiles()
+{
+    {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info;
+        if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
+            ::chmod(name.constData(), 0600);
+    }
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString side = path + QLatin1String(suffix);
+        createPrivateFile(side);
+        const QByteArray name = QFile::encodeName(side);
+        struct stat info;
+        if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
+            ::chmod(name.constData(), 0600);
+    }
+}
+
+// Reads a store we may not write without creating anything beside it: through its log when
+// that is complete with its index, else the main file alone.
+int SettingsStore::Private::connectReadOnly()
+{
+    const bool logged = QFileInfo::exists(path + QStringLiteral("-wal")) &&
+                        QFileInfo::exists(path + QStringLiteral("-shm"));
+    const int rc = connect(logged ? Access::ReadOnly : Access::Immutable);
+    if (rc == SQLITE_OK || !logged || isDamaged(rc))
+        return rc;
+    close();
+    return connect(Access::Immutable);
+}
+
 // Two copies opening a new file at once can meet in its switch to WAL, where SQLite answers
 // "locked" at once instead of waiting (waiting could deadlock). The other copy finishes its
 // switch in moments, so start over a few times.
 int SettingsStore::Private::connectRetrying()
 {
-    int rc = connect(false);
+    int rc = connect(Access::ReadWrite);
     for (int waited = 0; (rc & 0xff) == SQLITE_BUSY && waited < kBusyTimeoutMs; waited += 5) {
         close();
         sqlite3_sleep(5);
-        rc = connect(false);
+        rc = connect(Access::ReadWrite);
     }
     return rc;
 }
 
 // Opens the connection and checks that the file is a settings store; returns the first failure.
-int SettingsStore::Private::connect(bool immutable)
+int SettingsStore::Private::connect(Access access)
 {
     damage.clear();
     int rc;
-    if (immutable) {
+    if (access == Access::Immutable) {
         const QByteArray uri =
             "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
         rc = sqlite3_open_v2(uri.constData(), &db,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else if (access == Access::ReadOnly) {
+        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     } else {
         // Read-write falls back to read-only by itself when the file is write-protected.
         rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
@@ -296,7 +351,7 @@ int SettingsStore::Private::connect(bool immutable)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    if (!immutable) {
+    if (access == Access::ReadWrite) {
         // WAL lets a second running copy read while this one writes. NORMAL syncs only at
         // checkpoints: a crash of the program loses nothing, a power cut at most the last writes.
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -400,8 +455,11 @@ bool SettingsStore::Private::moveAside(const QString &why, dev_t device, ino_t i
     // The log belongs to the old file: left here it would be replayed into the fresh store.
     // The index beside it is rebuilt from the log and carries nothing of its own.
     for (const char *suffix : {"-wal", "-journal"}) {
-        if (QFileInfo::exists(path + QLatin1String(suffix)))
-            renameNoReplace(path + QLatin1String(suffix), target + QLatin1String(suffix));
+        const QFileInfo side(path + QLatin1String(suffix));
+        if (side.exists() && side.size() == 0)
+            QFile::remove(side.filePath()); // holds nothing, and goes with no file
+        else if (side.exists())
+            renameNoReplace(side.filePath(), target + QLatin1String(suffix));
     }
     QFile::remove(path + QStringLiteral("-shm"));
 
@@ -474,14 +532,19 @@ QString SettingsStore::Private::errorText(int rc) const
             text += QStringLiteral(" (the disk is full)");
     } else if ((rc & 0xff) == SQLITE_READONLY) {
         // SQLite's own words do not say what the user can change.
-        const auto writable = [](const QString &name) {
-            return ::faccessat(AT_FDCWD, QFile::encodeName(name).constData(), W_OK, AT_EACCESS) ==
-                   0;
-        };
-        if (!writable(path))
+        if (!isWritable(path)) {
             text += QStringLiteral(" (the file is read-only)");
-        else if (!writable(QFileInfo(path).path()))
+        } else if (!isWritable(QFileInfo(path).path())) {
             text += QStringLiteral(" (the folder is read-only)");
+        } else {
+            for (const char *suffix : {"-wal", "-shm"}) {
+                const QString side = path + QLatin1String(suffix);
+                if (QFileInfo::exists(side) && !isWritable(side)) {
+                    text += QStringLiteral(" (%1 is read-only)").arg(QDir::toNativeSeparators(side));
+                    break;
+                }
+            }
+        }
     }
     return text;
 }

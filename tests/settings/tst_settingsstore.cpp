@@ -180,6 +180,8 @@ private slots:
     void transactionRollsBackOnException();
     void nestedTransactionJoinsTheOuter();
     void filesArePrivateToTheUser();
+    void readOnlyStoreIsReadWithoutATrace_data();
+    void readOnlyStoreIsReadWithoutATrace();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -754,6 +756,68 @@ void TestSettingsStore::filesArePrivateToTheUser()
     QCOMPARE(fileMode(folder), 0700);
     QCOMPARE(fileMode(m_dir->filePath(QStringLiteral("config"))), 0700);
     QCOMPARE(fileMode(path), 0600);
+}
+
+void TestSettingsStore::readOnlyStoreIsReadWithoutATrace_data()
+{
+    // What lies beside the store before it is read: nothing, or the log and its index as an
+    // earlier run left them, with the read-only mode of the file.
+    QTest::addColumn<bool>("leftovers");
+    QTest::newRow("nothing beside it") << false;
+    QTest::newRow("log and index left read-only") << true;
+}
+
+void TestSettingsStore::readOnlyStoreIsReadWithoutATrace()
+{
+    QFETCH(bool, leftovers);
+    const QString wal = m_path + QStringLiteral("-wal");
+    const QString shm = m_path + QStringLiteral("-shm");
+    {
+        SettingsStore store(m_path);
+        store.SaveSetting(App, QStringLiteral("Startup"), QStringLiteral("Height"),
+                          QStringLiteral("8985"));
+    }
+    QVERIFY(!QFileInfo::exists(wal) && !QFileInfo::exists(shm));
+    if (leftovers) {
+        for (const QString &side : {wal, shm}) {
+            QFile file(side);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(side).constData(), 0444) == 0);
+        }
+    }
+    QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0444) == 0);
+    {
+        ModesBind modesBind;
+        if (canOpenForWriting(m_path)) {
+            ::chmod(QFile::encodeName(m_path).constData(), 0600);
+            QSKIP("file modes do not bind this process");
+        }
+        SettingsStore store(m_path);
+        Reports reports;
+        reports.attach(store);
+        QCOMPARE(store.GetSetting(App, QStringLiteral("Startup"), QStringLiteral("Height")),
+                 QStringLiteral("8985"));
+        QCOMPARE(QFileInfo::exists(wal), leftovers); // nothing made beside it
+        QCOMPARE(QFileInfo::exists(shm), leftovers);
+        QCOMPARE(reports.messages, QStringList());
+    }
+    QCOMPARE(QFileInfo::exists(wal), leftovers);
+
+    // The user makes the file writable again: the store is writable at once, and what it
+    // makes beside the file is private.
+    QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0644) == 0);
+    ModesBind modesBind;
+    SettingsStore store(m_path);
+    Reports reports;
+    reports.attach(store);
+    store.SaveSetting(App, QStringLiteral("Startup"), QStringLiteral("Height"),
+                      QStringLiteral("8160"));
+    QCOMPARE(reports.messages, QStringList());
+    QCOMPARE(store.GetSetting(App, QStringLiteral("Startup"), QStringLiteral("Height")),
+             QStringLiteral("8160"));
+    QCOMPARE(fileMode(wal), 0600);
+    QCOMPARE(fileMode(shm), 0600);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
