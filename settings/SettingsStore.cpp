@@ -540,7 +540,8 @@ QString SettingsStore::Private::errorText(int rc) const
             for (const char *suffix : {"-wal", "-shm"}) {
                 const QString side = path + QLatin1String(suffix);
                 if (QFileInfo::exists(side) && !isWritable(side)) {
-                    text += QStringLiteral(" (%1 is read-only)").arg(QDir::toNativeSeparators(side));
+                    text +=
+                        QStringLiteral(" (%1 is read-only)").arg(QDir::toNativeSeparators(side));
                     break;
                 }
             }
