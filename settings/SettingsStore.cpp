@@ -195,14 +195,16 @@ bool renameNoReplace(const QString &from, const QString &to)
 class SettingsStore::Private
 {
 public:
-    explicit Private(const QString &filePath) : path(filePath) {}
+    Private(const QString &filePath, const SettingsStore::OpenOptions &openOptions)
+        : path(filePath), options(openOptions)
+    {}
     ~Private() { close(); }
 
     void open();
     enum class Access { ReadWrite, ReadOnly, Immutable };
     int connect(Access access);
     int connectReadOnly();
-    void prepareSideFiles();
+    void mendSideFiles();
     int connectRetrying();
     int createSchema();
     bool moveAside(const QString &why, dev_t device, ino_t inode, QString *failure);
@@ -220,11 +222,13 @@ public:
     void rollback();
 
     QString path;
+    SettingsStore::OpenOptions options;
     sqlite3 *db = nullptr;
     std::array<sqlite3_stmt *, StatementCount> statements{};
     QString openProblem; // why the file could not be opened at all
     QString damage;      // what the checks at open found wrong, when SQLite itself did not say
     QString movedAside;
+    QString damagedReason; // a damaged file left as it is
     std::function<void(const QString &)> reporter;
     QStringList pending;
     bool writeProblemReported = false;
@@ -237,31 +241,40 @@ public:
 
 void SettingsStore::Private::open()
 {
-    QString creationProblem = makeFolder(QFileInfo(path).path());
-    if (creationProblem.isEmpty())
-        creationProblem = createPrivateFile(path);
+    QString creationProblem;
+    if (options.create) {
+        creationProblem = makeFolder(QFileInfo(path).path());
+        if (creationProblem.isEmpty())
+            creationProblem = createPrivateFile(path);
+    }
 
     dev_t device = 0;
     ino_t inode = 0;
     const bool exists = fileIdentity(path, &device, &inode);
+    if (!exists && !options.create)
+        return; // an empty store, and nothing made
     // A file we may not write is read as it stands, and nothing is made beside it: the log
     // and its index would take the file's read-only mode and keep the store read-only after
     // the user has made the file writable again.
     const bool readOnly = exists && !isWritable(path);
     if (!readOnly)
-        prepareSideFiles();
+        mendSideFiles();
 
     int rc = readOnly ? connectReadOnly() : connectRetrying();
     if (isDamaged(rc)) {
         const QString why = damage.isEmpty() ? errorText(rc) : damage;
         close();
+        if (!options.setDamagedAside) {
+            damagedReason = why;
+            openProblem = why;
+            return;
+        }
         QString failure;
         if (!moveAside(why, device, inode, &failure)) {
             openProblem = QStringLiteral("%1; it could not be moved aside: %2").arg(why, failure);
             return;
         }
         createPrivateFile(path);
-        prepareSideFiles();
         rc = connectRetrying();
     }
     const int primary = rc & 0xff;
@@ -274,26 +287,19 @@ void SettingsStore::Private::open()
     if (rc != SQLITE_OK) {
         openProblem = creationProblem.isEmpty() ? errorText(rc) : creationProblem;
         close();
+    } else if (!readOnly) {
+        mendSideFiles();
     }
 }
 
-// The store's files as this user's own (0600). SQLite gives the log and its index the mode of
-// the main file, so a main file opened up by hand is made private again first; a log or an
-// index an earlier run left with another mode (read-only ones keep the store read-only) is
-// set right too, when it is ours.
-void SettingsStore::Private::prepareSideFiles()
+// The log and its index as this user's own files (0600). SQLite gives them the mode of the
+// main file when it makes them, and one an earlier run left read-only keeps the whole store
+// read-only; so before the store is opened, and again once it is (which makes them), each
+// of them that is ours is set right.
+void SettingsStore::Private::mendSideFiles()
 {
-    {
-        const QByteArray name = QFile::encodeName(path);
-        struct stat info;
-        if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
-            ::chmod(name.constData(), 0600);
-    }
     for (const char *suffix : {"-wal", "-shm"}) {
-        const QString side = path + QLatin1String(suffix);
-        createPrivateFile(side);
-        const QByteArray name = QFile::encodeName(side);
+        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
         struct stat info;
         if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
             info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
@@ -599,12 +605,19 @@ void SettingsStore::Private::rollback()
         runStatement(Rollback);
 }
 
-SettingsStore::SettingsStore(const QString &filePath)
+SettingsStore::SettingsStore(const QString &filePath) : SettingsStore(filePath, OpenOptions()) {}
+
+SettingsStore::SettingsStore(const QString &filePath, const OpenOptions &options)
     : d(std::make_unique<Private>(
-          QFileInfo(filePath.isEmpty() ? defaultPath() : filePath).absoluteFilePath()))
+          QFileInfo(filePath.isEmpty() ? defaultPath() : filePath).absoluteFilePath(), options))
 {
     d->open();
-    if (!d->openProblem.isEmpty()) {
+    if (!d->damagedReason.isEmpty()) {
+        d->report(QStringLiteral("The settings file %1 cannot be read (%2). It is left as it is.")
+                      .arg(QDir::toNativeSeparators(d->path), d->damagedReason));
+        d->readProblemReported = true;
+        d->writeProblemReported = true;
+    } else if (!d->openProblem.isEmpty()) {
         // One message covers both: nothing can be read or saved in this run.
         d->report(QStringLiteral("Settings cannot be read from or saved to %1: %2.")
                       .arg(QDir::toNativeSeparators(d->path), d->openProblem));
@@ -806,6 +819,11 @@ void SettingsStore::setProblemReporter(std::function<void(const QString &message
 QString SettingsStore::movedAsidePath() const
 {
     return d->movedAside;
+}
+
+QString SettingsStore::damagedFileReason() const
+{
+    return d->damagedReason;
 }
 
 } // namespace orvana
