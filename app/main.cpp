@@ -28,6 +28,8 @@
 #include <QSGRendererInterface>
 #include <QSessionManager>
 
+#include <cstdio>
+
 using namespace orvana;
 
 int main(int argc, char **argv)
@@ -53,6 +55,11 @@ int main(int argc, char **argv)
     SettingsStore store;
     // The store tells of its problems from the event loop, never from inside a write.
     store.setProblemReporter([&dialogs](const QString &message) {
+        // A quit a signal started must end by itself: nobody may be there to answer a box.
+        if (quitBySignal()) {
+            std::fprintf(stderr, "orvana: %s\n", qUtf8Printable(message));
+            return;
+        }
         dialogs.messageBox(nullptr, message, DialogService::Icon::Critical,
                            QStringLiteral("Orvana"));
     });

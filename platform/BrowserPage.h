@@ -39,6 +39,9 @@ public:
 
     /// The current document's address; empty before the first load.
     virtual QString LocationURL() const = 0;
+    /// The address the page is loading: from Navigate() (or a link followed in the page)
+    /// until that load ends. Empty while no load runs.
+    virtual QString loadingAddress() const = 0;
     /// The current document's title.
     virtual QString LocationName() const = 0;
 

@@ -44,7 +44,18 @@ constexpr char kSchemaSql[] = "CREATE TABLE IF NOT EXISTS settings("
                               ") WITHOUT ROWID;"
                               "PRAGMA user_version=1;";
 
-enum StatementId { Get, Has, Set, ListAll, ListSection, Begin, Commit, Rollback, StatementCount };
+enum StatementId {
+    Get,
+    Has,
+    Set,
+    Delete,
+    ListAll,
+    ListSection,
+    Begin,
+    Commit,
+    Rollback,
+    StatementCount
+};
 
 constexpr std::array<const char *, StatementCount> kStatementSql = {
     "SELECT value FROM settings WHERE app_fold=?1 AND section_fold=?2 AND key_fold=?3",
@@ -52,6 +63,7 @@ constexpr std::array<const char *, StatementCount> kStatementSql = {
     "INSERT INTO settings(app_fold, section_fold, key_fold, application, section, key, value)"
     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"
     " ON CONFLICT(app_fold, section_fold, key_fold) DO UPDATE SET value=excluded.value",
+    "DELETE FROM settings WHERE app_fold=?1 AND section_fold=?2 AND key_fold=?3",
     "SELECT section, key, value FROM settings WHERE app_fold=?1 ORDER BY section_fold, key_fold",
     "SELECT section, key, value FROM settings WHERE app_fold=?1 AND section_fold=?2"
     " ORDER BY key_fold",
@@ -152,6 +164,11 @@ QString createPrivateFile(const QString &path)
     return QString();
 }
 
+bool isWritable(const QString &name)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(name).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 bool fileIdentity(const QString &path, dev_t *device, ino_t *inode)
 {
     struct stat info;
@@ -181,11 +198,16 @@ bool renameNoReplace(const QString &from, const QString &to)
 class SettingsStore::Private
 {
 public:
-    explicit Private(const QString &filePath) : path(filePath) {}
+    Private(const QString &filePath, const SettingsStore::OpenOptions &openOptions)
+        : path(filePath), options(openOptions)
+    {}
     ~Private() { close(); }
 
     void open();
-    int connect(bool immutable);
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    int connect(Access access);
+    int connectReadOnly();
+    void mendSideFiles();
     int connectRetrying();
     int createSchema();
     bool moveAside(const QString &why, dev_t device, ino_t inode, QString *failure);
@@ -204,11 +226,13 @@ public:
     void rollback();
 
     QString path;
+    SettingsStore::OpenOptions options;
     sqlite3 *db = nullptr;
     std::array<sqlite3_stmt *, StatementCount> statements{};
     QString openProblem; // why the file could not be opened at all
     QString damage;      // what the checks at open found wrong, when SQLite itself did not say
     QString movedAside;
+    QString damagedReason; // a damaged file left as it is
     std::function<void(const QString &)> reporter;
     QStringList pending;
     std::unique_ptr<QObject> reportContext; // of the queued report, gone with the store
@@ -223,18 +247,34 @@ public:
 
 void SettingsStore::Private::open()
 {
-    QString creationProblem = makeFolder(QFileInfo(path).path());
-    if (creationProblem.isEmpty())
-        creationProblem = createPrivateFile(path);
+    QString creationProblem;
+    if (options.create) {
+        creationProblem = makeFolder(QFileInfo(path).path());
+        if (creationProblem.isEmpty())
+            creationProblem = createPrivateFile(path);
+    }
 
     dev_t device = 0;
     ino_t inode = 0;
     const bool exists = fileIdentity(path, &device, &inode);
+    if (!exists && !options.create)
+        return; // an empty store, and nothing made
+    // A file we may not write is read as it stands, and nothing is made beside it: the log
+    // and its index would take the file's read-only mode and keep the store read-only after
+    // the user has made the file writable again.
+    const bool readOnly = exists && !isWritable(path);
+    if (!readOnly)
+        mendSideFiles();
 
-    int rc = connectRetrying();
+    int rc = readOnly ? connectReadOnly() : connectRetrying();
     if (isDamaged(rc)) {
         const QString why = damage.isEmpty() ? errorText(rc) : damage;
         close();
+        if (!options.setDamagedAside) {
+            damagedReason = why;
+            openProblem = why;
+            return;
+        }
         QString failure;
         if (!moveAside(why, device, inode, &failure)) {
             openProblem = QStringLiteral("%1; it could not be moved aside: %2").arg(why, failure);
@@ -248,12 +288,42 @@ void SettingsStore::Private::open()
         // A WAL file in a folder we may not write: its -shm cannot be made, so read the file
         // as it stands. Nothing can change it behind our back there.
         close();
-        rc = connect(true);
+        rc = connect(Access::Immutable);
     }
     if (rc != SQLITE_OK) {
         openProblem = creationProblem.isEmpty() ? errorText(rc) : creationProblem;
         close();
+    } else if (!readOnly) {
+        mendSideFiles();
     }
+}
+
+// The log and its index as this user's own files (0600). SQLite gives them the mode of the
+// main file when it makes them, and one an earlier run left read-only keeps the whole store
+// read-only; so before the store is opened, and again once it is (which makes them), each
+// of them that is ours is set right.
+void SettingsStore::Private::mendSideFiles()
+{
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QByteArray name = QFile::encodeName(path + QLatin1String(suffix));
+        struct stat info;
+        if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && (info.st_mode & 07777) != 0600)
+            ::chmod(name.constData(), 0600);
+    }
+}
+
+// Reads a store we may not write without creating anything beside it: through its log when
+// that is complete with its index, else the main file alone.
+int SettingsStore::Private::connectReadOnly()
+{
+    const bool logged = QFileInfo::exists(path + QStringLiteral("-wal")) &&
+                        QFileInfo::exists(path + QStringLiteral("-shm"));
+    const int rc = connect(logged ? Access::ReadOnly : Access::Immutable);
+    if (rc == SQLITE_OK || !logged || isDamaged(rc))
+        return rc;
+    close();
+    return connect(Access::Immutable);
 }
 
 // Two copies opening a new file at once can meet in its switch to WAL, where SQLite answers
@@ -261,25 +331,28 @@ void SettingsStore::Private::open()
 // switch in moments, so start over a few times.
 int SettingsStore::Private::connectRetrying()
 {
-    int rc = connect(false);
+    int rc = connect(Access::ReadWrite);
     for (int waited = 0; (rc & 0xff) == SQLITE_BUSY && waited < kBusyTimeoutMs; waited += 5) {
         close();
         sqlite3_sleep(5);
-        rc = connect(false);
+        rc = connect(Access::ReadWrite);
     }
     return rc;
 }
 
 // Opens the connection and checks that the file is a settings store; returns the first failure.
-int SettingsStore::Private::connect(bool immutable)
+int SettingsStore::Private::connect(Access access)
 {
     damage.clear();
     int rc;
-    if (immutable) {
+    if (access == Access::Immutable) {
         const QByteArray uri =
             "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
         rc = sqlite3_open_v2(uri.constData(), &db,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else if (access == Access::ReadOnly) {
+        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     } else {
         // Read-write falls back to read-only by itself when the file is write-protected.
         rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
@@ -290,7 +363,7 @@ int SettingsStore::Private::connect(bool immutable)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    if (!immutable) {
+    if (access == Access::ReadWrite) {
         // WAL lets a second running copy read while this one writes. NORMAL syncs only at
         // checkpoints: a crash of the program loses nothing, a power cut at most the last writes.
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -394,8 +467,11 @@ bool SettingsStore::Private::moveAside(const QString &why, dev_t device, ino_t i
     // The log belongs to the old file: left here it would be replayed into the fresh store.
     // The index beside it is rebuilt from the log and carries nothing of its own.
     for (const char *suffix : {"-wal", "-journal"}) {
-        if (QFileInfo::exists(path + QLatin1String(suffix)))
-            renameNoReplace(path + QLatin1String(suffix), target + QLatin1String(suffix));
+        const QFileInfo side(path + QLatin1String(suffix));
+        if (side.exists() && side.size() == 0)
+            QFile::remove(side.filePath()); // holds nothing, and goes with no file
+        else if (side.exists())
+            renameNoReplace(side.filePath(), target + QLatin1String(suffix));
     }
     QFile::remove(path + QStringLiteral("-shm"));
 
@@ -468,14 +544,20 @@ QString SettingsStore::Private::errorText(int rc) const
             text += QStringLiteral(" (the disk is full)");
     } else if ((rc & 0xff) == SQLITE_READONLY) {
         // SQLite's own words do not say what the user can change.
-        const auto writable = [](const QString &name) {
-            return ::faccessat(AT_FDCWD, QFile::encodeName(name).constData(), W_OK, AT_EACCESS) ==
-                   0;
-        };
-        if (!writable(path))
+        if (!isWritable(path)) {
             text += QStringLiteral(" (the file is read-only)");
-        else if (!writable(QFileInfo(path).path()))
+        } else if (!isWritable(QFileInfo(path).path())) {
             text += QStringLiteral(" (the folder is read-only)");
+        } else {
+            for (const char *suffix : {"-wal", "-shm"}) {
+                const QString side = path + QLatin1String(suffix);
+                if (QFileInfo::exists(side) && !isWritable(side)) {
+                    text +=
+                        QStringLiteral(" (%1 is read-only)").arg(QDir::toNativeSeparators(side));
+                    break;
+                }
+            }
+        }
     }
     return text;
 }
@@ -550,12 +632,19 @@ void SettingsStore::Private::rollback()
         runStatement(Rollback);
 }
 
-SettingsStore::SettingsStore(const QString &filePath)
+SettingsStore::SettingsStore(const QString &filePath) : SettingsStore(filePath, OpenOptions()) {}
+
+SettingsStore::SettingsStore(const QString &filePath, const OpenOptions &options)
     : d(std::make_unique<Private>(
-          QFileInfo(filePath.isEmpty() ? defaultPath() : filePath).absoluteFilePath()))
+          QFileInfo(filePath.isEmpty() ? defaultPath() : filePath).absoluteFilePath(), options))
 {
     d->open();
-    if (!d->openProblem.isEmpty()) {
+    if (!d->damagedReason.isEmpty()) {
+        d->report(QStringLiteral("The settings file %1 cannot be read (%2). It is left as it is.")
+                      .arg(QDir::toNativeSeparators(d->path), d->damagedReason));
+        d->readProblemReported = true;
+        d->writeProblemReported = true;
+    } else if (!d->openProblem.isEmpty()) {
         // One message covers both: nothing can be read or saved in this run.
         d->report(QStringLiteral("Settings cannot be read from or saved to %1: %2.")
                       .arg(QDir::toNativeSeparators(d->path), d->openProblem));
@@ -568,7 +657,9 @@ SettingsStore::~SettingsStore()
 {
     if (d->transactionDepth > 0)
         d->rollback();
-    d->flushPending();
+    // A problem met on the way out (the writes of a quit) is told now: the event loop that
+    // would have told it has ended.
+    d->deliverPending();
 }
 
 QString SettingsStore::defaultPath()
@@ -630,6 +721,32 @@ void SettingsStore::SaveSetting(const QString &application, const QString &secti
     bindText(query, 5, sectionText);
     bindText(query, 6, keyText);
     bindText(query, 7, valueText);
+    const int rc = sqlite3_step(query);
+    if (rc != SQLITE_DONE) {
+        d->transactionFailed = d->transactionDepth > 0;
+        d->writeFailed(d->errorText(rc));
+    }
+}
+
+void SettingsStore::DeleteSetting(const QString &application, const QString &section,
+                                  const QString &key)
+{
+    d->flushPending();
+    if (d->transactionDepth > 0 && d->transactionFailed)
+        return;
+    sqlite3_stmt *query = d->statement(Delete);
+    if (!query) {
+        // A store with no table yet holds nothing to delete; one that could not be opened
+        // cannot be written either.
+        if (!d->db) {
+            d->transactionFailed = d->transactionDepth > 0;
+            d->writeFailed(d->openProblem);
+        }
+        return;
+    }
+    const FoldedName name{d->applicationKey(application), foldName(section), foldName(key)};
+    StatementReset reset(query);
+    name.bind(query);
     const int rc = sqlite3_step(query);
     if (rc != SQLITE_DONE) {
         d->transactionFailed = d->transactionDepth > 0;
@@ -731,6 +848,11 @@ void SettingsStore::setProblemReporter(std::function<void(const QString &message
 QString SettingsStore::movedAsidePath() const
 {
     return d->movedAside;
+}
+
+QString SettingsStore::damagedFileReason() const
+{
+    return d->damagedReason;
 }
 
 } // namespace orvana

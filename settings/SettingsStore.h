@@ -36,9 +36,22 @@ inline constexpr char kApplication[] = "Brivani";
 class SettingsStore
 {
 public:
+    /// How a store is opened; the defaults are the browser's.
+    struct OpenOptions
+    {
+        /// Create the folder and the file when they are missing. Without it a missing file
+        /// reads as an empty store that takes no writes, and nothing is made.
+        bool create = true;
+        /// Rename a file that cannot be read as a store aside and start a fresh one (the
+        /// browser's way). Without it the file is left exactly as it is, reads give the
+        /// defaults, writes fail, and damagedFileReason() says what is wrong.
+        bool setDamagedAside = true;
+    };
+
     /// Opens (creating when needed) the store at @p filePath; an empty path means defaultPath().
     /// A folder the store creates is private to the user (0700), and so is the file (0600).
     explicit SettingsStore(const QString &filePath = defaultPath());
+    SettingsStore(const QString &filePath, const OpenOptions &options);
     ~SettingsStore();
 
     SettingsStore(const SettingsStore &) = delete;
@@ -60,6 +73,10 @@ public:
     /// reported (once per object) and the call returns as if it had worked.
     void SaveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value);
+
+    /// Removes the key, when it exists; a missing key is no failure. A failure to write is
+    /// reported and handled as in SaveSetting().
+    void DeleteSetting(const QString &application, const QString &section, const QString &key);
 
     /// True when the key exists (it may hold the empty text).
     bool hasSetting(const QString &application, const QString &section, const QString &key) const;
@@ -97,6 +114,10 @@ public:
     /// Non-empty when a file that could not be read as a store was kept aside at open: the
     /// path the old file now has.
     QString movedAsidePath() const;
+
+    /// Non-empty when the file could not be read as a store and was left as it is (see
+    /// OpenOptions::setDamagedAside): why it cannot be read.
+    QString damagedFileReason() const;
 
 private:
     class Private;

@@ -34,24 +34,12 @@ void read(const SettingsStore &store, AddressBox &box, qint32 &nummer)
     box.setEditText(text);
 }
 
-void write(SettingsStore &store, const AddressBox &box)
+void write(SettingsStore &store, const AddressBox &box, const QString &loading)
 {
     QStringList entries;
-    for (int i = 0; i < box.count() && entries.size() < kMaxKept; ++i) {
-        const QString entry = box.itemText(i);
-        if (!entry.isEmpty())
-            entries << entry;
-    }
-    const int count = int(entries.size());
-    store.runTransaction([&] {
-        store.SaveSetting(kApplication, keys::SectionCboAddress, keys::CboAddressAntal,
-                          QString::number(count));
-        for (int i = 0; i < count; ++i)
-            store.SaveSetting(kApplication, keys::SectionCboAddress, QString::number(count - i),
-                              entries.at(i));
-        store.SaveSetting(kApplication, keys::SectionCboAddress, keys::CboAddressText,
-                          box.currentText());
-    });
+    for (int i = 0; i < box.count(); ++i)
+        entries << box.itemText(i);
+    writeAddressHistory(store, entries, box.currentText(), loading);
 }
 
 bool moveToTop(AddressBox &box, const QString &address)
@@ -68,3 +56,53 @@ bool moveToTop(AddressBox &box, const QString &address)
 }
 
 } // namespace orvana::addressHistory
+
+namespace orvana {
+namespace {
+
+// A key of the history's numbered entries: decimal digits only.
+bool isEntryKey(const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    for (QChar c : key)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void writeAddressHistory(SettingsStore &store, const QStringList &entries, const QString &text,
+                         const QString &loading)
+{
+    QStringList kept;
+    if (!loading.isEmpty())
+        kept << loading;
+    for (const QString &entry : entries) {
+        if (kept.size() >= kHistoryKept)
+            break;
+        if (!entry.isEmpty() && entry != loading)
+            kept << entry;
+    }
+    const int count = int(kept.size());
+    const QString app = QString::fromLatin1(kApplication);
+    const QString section = QString::fromLatin1(keys::SectionCboAddress);
+    store.runTransaction([&] {
+        store.SaveSetting(app, section, keys::CboAddressAntal, QString::number(count));
+        for (int i = 0; i < count; ++i)
+            store.SaveSetting(app, section, QString::number(count - i), kept.at(i));
+        store.SaveSetting(app, section, keys::CboAddressText, loading.isEmpty() ? text : loading);
+        // Whatever an earlier, longer history (or a hand) left beyond the count.
+        for (const SettingsStore::Entry &entry : store.entries(app, section)) {
+            if (!isEntryKey(entry.key) || entry.key == QLatin1String("0"))
+                continue;
+            bool ok = false;
+            const qulonglong n = entry.key.toULongLong(&ok);
+            if (!ok || n > qulonglong(count) || entry.key != QString::number(n))
+                store.DeleteSetting(app, section, entry.key);
+        }
+    });
+}
+
+} // namespace orvana

@@ -9,12 +9,12 @@
 #include "MainWindowMenu.h"
 #include "ModBlandat.h"
 #include "ModFormstart.h"
-#include "ScreenPlacement.h"
 #include "SettingKeys.h"
 #include "SettingsStore.h"
 #include "SkinFolder.h"
 #include "Twips.h"
 #include "Values.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -330,8 +330,10 @@ void frmMain::saveState()
 
 void frmMain::writeHistory()
 {
-    if (m_cboAddress)
-        addressHistory::write(store(), *m_cboAddress);
+    if (!m_cboAddress)
+        return;
+    const BrowserPage *page = activePage();
+    addressHistory::write(store(), *m_cboAddress, page ? page->loadingAddress() : QString());
 }
 
 // The size is the window's own, menu bar included and the window manager's decorations
@@ -384,29 +386,16 @@ void frmMain::applySavedGeometry()
     auto read = [&](const char *key) {
         return parseNumber(s.GetSetting(kApplication, keys::SectionStartup, key));
     };
-    if (auto h = read(keys::StartupHeight); h && *h > 0 && *h < 1e6)
-        w->resize(w->width(), std::max(1, twipsToPx(*h)));
-    if (auto width = read(keys::StartupWidth); width && *width > 0 && *width < 1e6)
-        w->resize(std::max(1, twipsToPx(*width)), w->height());
-    QPoint pos = w->pos();
-    bool moved = false;
-    if (auto left = read(keys::StartupLeft); left && std::abs(*left) < 1e7) {
-        pos.setX(twipsToPx(*left));
-        moved = true;
-    }
-    if (auto top = read(keys::StartupTop); top && std::abs(*top) < 1e7) {
-        pos.setY(twipsToPx(*top));
-        moved = true;
-    }
-    if (!moved)
-        return;
-
-    // A place entirely off every screen (a screen since removed, a minimised position)
-    // would leave the window unreachable: it is brought onto the nearest screen.
-    QList<QRect> areas;
-    for (QScreen *screen : QGuiApplication::screens())
-        areas << screen->availableGeometry();
-    w->move(placeOnScreens(QRect(pos, w->frameGeometry().size()), areas));
+    const SavedPlacement saved{read(keys::StartupHeight), read(keys::StartupWidth),
+                               read(keys::StartupLeft), read(keys::StartupTop)};
+    // Kept on the screen it lands on and large enough to use (the store keeps what was
+    // written): a size of millions of pixels would take all memory, one of a pixel would
+    // hide the menu.
+    const QRect placed = placeWindow(QRect(w->pos(), w->size()), frameMargins(w), saved,
+                                     availableScreenAreas(), minimumRestoredSize());
+    w->resize(placed.size());
+    if (placed.topLeft() != w->pos())
+        w->move(placed.topLeft());
 }
 
 void frmMain::Form_Resize()

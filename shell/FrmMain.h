@@ -106,8 +106,9 @@ public:
     void onNavigateComplete2(int page, const QString &address);
 
     /// Gives the window the size and position kept in the store; each value on its own, a
-    /// missing or non-numeric one leaves that dimension. A position entirely off every
-    /// screen is brought onto the nearest one (the store keeps what was written).
+    /// missing or non-numeric one leaves that dimension. The window is kept within the
+    /// available area of the screen it lands on and no smaller than minimumRestoredSize()
+    /// (see placeWindow()); the store keeps what was written.
     void applySavedGeometry();
     /// Writes the window's Height, Width, Left and Top in twips, in that order.
     void saveGeometry();

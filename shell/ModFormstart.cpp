@@ -72,9 +72,14 @@ void applySkin(frmMain &main, const QString &folder)
     if (!clip.isEmpty())
         main.Animation1()->open(clip);
     for (const SkinTarget &target : kSkinTargets) {
-        // One read per file; a picture that does not load leaves every element as it was.
+        // One picture for all its elements, decoded no larger than the largest of them
+        // shows; one that does not load leaves every element as it was.
+        QSize shown;
+        for (int n : target.elements)
+            if (PictureBox *box = element(main, n))
+                shown = shown.expandedTo(box->size());
         QPixmap picture;
-        if (!loadSkinPicture(folder, target.picture, picture))
+        if (!loadSkinPicture(folder, target.picture, picture, shown))
             continue;
         for (int n : target.elements)
             if (PictureBox *box = element(main, n))
@@ -233,6 +238,8 @@ void InitMainWindow(frmMain &main)
 {
     if (!main.isLoaded())
         return;
+    // One load of the skin: its folder is listed at most once for all the files looked up.
+    const SkinLoadScope skinLoad;
     const Reader r{main.store()};
     if (r.get(keys::SectionSkins, keys::SkinsVald) == QLatin1String("Katalog"))
         applySkin(main, r.get(keys::SectionSkins, keys::SkinsKatalog));

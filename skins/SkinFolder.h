@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkinLoadScope.h"
 #include "SkinPicture.h"
 
 #include <QImage>
@@ -45,23 +46,49 @@ bool isDriveRoot(const QString &path);
  *
  * The exact name is tried first (no directory listing for the common case); when it is not
  * there, a file whose name matches without regard to case is taken, so skins made on
- * systems that ignore case still work. Returns the path of the existing file, or an empty
- * string when there is none.
+ * systems that ignore case still work. Only regular files, or links to them, are ever found:
+ * a named pipe, a socket or a device under a skin name is passed over, as opening one could
+ * block the program. Returns the path of the file, or an empty string when there is none.
+ *
+ * Inside a SkinLoadScope the folder is listed at most once for all the names looked up.
  */
 QString findSkinFile(const QString &katalog, const QString &fileName);
+
+/**
+ * How many times a skin folder has been listed in this process (one listing serves every
+ * case-blind look-up in a folder within a SkinLoadScope). For tests and benchmarks.
+ */
+int skinFolderListings();
+
+/**
+ * The most pixels a skin picture may have at all (width times height, as the file states
+ * it): four million, some forty times the largest element, enough for a skin drawn at
+ * several times the standard size. A file that states more is not decoded.
+ */
+inline constexpr qint64 kMaxSkinPicturePixels = qint64(2048) * 2048;
 
 /**
  * Loads the skin picture @p which from the folder @p katalog into @p target.
  *
  * Any format Qt's image reader knows is accepted, recognised by content rather than by the
- * file name. On any failure (no such file, unreadable, not a picture) @p target is left
- * untouched and false is returned; nothing is reported. The picture is taken at whatever
- * size the file has.
+ * file name. The picture's size is read before anything is decoded: a file that states more
+ * than kMaxSkinPicturePixels, or that would need more memory than that many pixels to
+ * decode, is refused. When @p shown (the size of the element that shows the picture, in
+ * logical pixels) is given and the picture is larger than the element, it is decoded scaled
+ * down, keeping its proportions, to the smallest size that still covers the element at the
+ * screen's pixel ratio; otherwise it is taken at its own size.
+ *
+ * On any failure (no such file, not a regular file, unreadable, not a picture, too large)
+ * @p target is left untouched and false is returned; nothing is reported. Inside a
+ * SkinLoadScope each file is decoded once for each size asked of it, and the elements that
+ * show it share that one copy.
  */
-bool loadSkinPicture(const QString &katalog, SkinPicture which, QPixmap &target);
+bool loadSkinPicture(const QString &katalog, SkinPicture which, QPixmap &target,
+                     const QSize &shown = QSize());
 
 /** As loadSkinPicture(), into an image; usable without a running GUI. */
-bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target);
+bool loadSkinImage(const QString &katalog, SkinPicture which, QImage &target,
+                   const QSize &shown = QSize());
 
 /**
  * The folder's background picture, "background.bmp" (found and read as loadSkinImage() does),

@@ -14,13 +14,20 @@
 #                     median of BARE_RUNS
 #   pss_ratio         pss_mb / pss_bare_mb
 #   idle_cpu_bare_pct the bare view's idle CPU, for comparison, median of BARE_RUNS
+#   hostile_start_ratio  process start to the main window being mapped on a hostile skin
+#                     (sixteen PNGs of 5790 x 5790 pixels under the skin's names, made here,
+#                     picture mode), divided by the same on the standard skin; medians of
+#                     HOSTILE_RUNS runs of each, taken in turns
+#   hostile_mem_ratio the main process's peak memory (VmHWM) once the start page has loaded,
+#                     on the hostile skin, divided by the same on the standard skin; same runs
 #
 # PSS splits shared pages among every process that maps them, so other programs using the
 # engine at the same time lower both PSS figures; stderr says when there were any.
 #
 # By default 5 start-ups are timed for the splash and 3 of them go on to the 20-second idle
 # window (so 3 idle samples), plus 1 idle run with the dots off and 3 of the bare view: about
-# four minutes. The counts can be changed through the environment variables named above.
+# four minutes, and 3 start-ups on each skin for the hostile figures, about half a minute
+# more. The counts can be changed through the environment variables named above.
 # The details of every run go to stderr.
 #
 #   usage: run.sh [BUILD_DIR]      (default: ../../build from this folder)
@@ -39,6 +46,7 @@ IDLE_RUNS=${IDLE_RUNS:-3}
 OFF_RUNS=${OFF_RUNS:-1}
 BARE_RUNS=${BARE_RUNS:-3}
 INIT_RUNS=${INIT_RUNS:-5}
+HOSTILE_RUNS=${HOSTILE_RUNS:-3}
 IDLE_S=${IDLE_S:-20}
 SETTLE_S=${SETTLE_S:-3}
 if ((RUNS < 1 || IDLE_RUNS > RUNS)); then
@@ -293,6 +301,62 @@ for ((k = 1; k <= OFF_RUNS; k++)); do
     off_cpu+=("$meas_cpu")
 done
 
+# --- The hostile skin: sixteen small PNGs that decode to 5790 x 5790 pixels each. ---
+hostile_skin=$work/hostile-skin
+mkdir -p "$hostile_skin"
+((HOSTILE_RUNS > 0)) && python3 - "$hostile_skin/menu.bmp" <<'EOF2'
+import struct, sys, zlib
+width = height = 5790
+def chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data +
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+packer = zlib.compressobj(9)
+row = b"\0" + b"\x40\x80\xc0" * width
+body = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+              + chunk(b"IDAT", body) + chunk(b"IEND", b""))
+EOF2
+if ((HOSTILE_RUNS > 0)); then
+    for name in menuitem pager pgritem pgritemb link add control bak fram stop ref home adrbar \
+        adrdot1 adrdot2; do
+        cp "$hostile_skin/menu.bmp" "$hostile_skin/$name.bmp"
+    done
+    log "hostile skin: 16 x $(stat -c %s "$hostile_skin/menu.bmp") bytes"
+fi
+
+# One start on the standard ($2 = standard) or the hostile skin, to the main window and the
+# start page. Sets run_map_ms (to the main window) and run_hwm_mb (peak of the main process).
+skin_run() {
+    local name=$1 skin=$2 dir="$work/$1" started
+    mkdir -p "$dir"
+    run_env "$dir"
+    local page="/index.html?run=$name"
+    "${envcmd[@]}" "$settings" set "Forsta Starten" "Startad" "Ja"
+    "${envcmd[@]}" "$settings" set "Startup" "Startpage" "http://127.0.0.1:$port$page"
+    "${envcmd[@]}" "$settings" set "Startup" "Height" "8985"
+    "${envcmd[@]}" "$settings" set "Startup" "Width" "10590"
+    "${envcmd[@]}" "$settings" set "Skins" "ColPic" "Pic"
+    if [[ $skin == hostile ]]; then
+        "${envcmd[@]}" "$settings" set "Skins" "Vald" "Katalog"
+        "${envcmd[@]}" "$settings" set "Skins" "Katalog" "$hostile_skin"
+    fi
+    started=$(date +%s.%N)
+    start_probed "$dir" 706x599 "${envcmd[@]}" "$browser" || return 1
+    wait_loaded "$page" 0 "$started" || return 1
+    run_hwm_mb=$(awk '$1 == "VmHWM:" {printf "%.1f", $2 / 1024}' "/proc/$run_pid/status")
+    log "$name: main window after $run_map_ms ms, peak $run_hwm_mb MB (pid $run_pid)"
+    stop_tree "$run_pid"
+}
+
+std_map=() std_hwm=() bad_map=() bad_hwm=()
+for ((k = 1; k <= HOSTILE_RUNS; k++)); do
+    skin_run "standard$k" standard || exit 1
+    std_map+=("$run_map_ms") std_hwm+=("$run_hwm_mb")
+    skin_run "hostile$k" hostile || exit 1
+    bad_map+=("$run_map_ms") bad_hwm+=("$run_hwm_mb")
+done
+
 init=()
 for ((k = 1; k <= INIT_RUNS; k++)); do
     value=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$bench_init" 2>"$work/init$k.err" |
@@ -316,4 +380,10 @@ if ((${#bare_pss[@]})); then
     fi
 fi
 ((${#bare_cpu[@]})) && echo "idle_cpu_bare_pct $(median "${bare_cpu[@]}")"
+if ((HOSTILE_RUNS > 0)); then
+    awk -v a="$(median "${bad_map[@]}")" -v b="$(median "${std_map[@]}")" \
+        'BEGIN { printf "hostile_start_ratio %.3f\n", a / b }'
+    awk -v a="$(median "${bad_hwm[@]}")" -v b="$(median "${std_hwm[@]}")" \
+        'BEGIN { printf "hostile_mem_ratio %.3f\n", a / b }'
+fi
 exit 0

@@ -1,11 +1,15 @@
 #include "AnimationWidget.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvana {
 
@@ -15,6 +19,8 @@ namespace {
 constexpr int MinimumIntervalMs = 10;
 constexpr int DefaultIntervalMs = 100;
 constexpr int MaximumIntervalMs = 60000;
+// A screen that states no refresh rate is taken to refresh sixty times a second.
+constexpr qreal DefaultRefreshHz = 60;
 
 } // namespace
 
@@ -30,8 +36,9 @@ AnimationWidget::~AnimationWidget() = default;
 bool AnimationWidget::open(const QString &path)
 {
     close();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Never a pipe or a device: opening one could block the program for good.
+    QFile file;
+    if (!openRegularFile(file, path))
         return false;
     const qint64 size = file.size();
     if (size < 0 || quint64(size) > m_reader.limits().maxFileBytes)
@@ -41,6 +48,7 @@ bool AnimationWidget::open(const QString &path)
         return false;
     if (!m_reader.load(std::move(bytes)))
         return false;
+    updateDecodeArea();
     showFrame(0);
     if (m_autoPlay)
         play();
@@ -63,9 +71,11 @@ void AnimationWidget::play()
     if (!isOpen())
         return;
     m_playing = true;
+    m_clock.start();
+    m_shownSincePlay = 0;
     showFrame(0);
     if (frameCount() > 1)
-        m_timer->start(frameInterval());
+        m_timer->start(tickInterval());
 }
 
 void AnimationWidget::stop()
@@ -79,6 +89,7 @@ void AnimationWidget::setCentered(bool centered)
     if (centered == m_centered)
         return;
     m_centered = centered;
+    updateDecodeArea();
     update();
 }
 
@@ -132,13 +143,57 @@ void AnimationWidget::showFrame(int frame)
     emit frameChanged(frame);
 }
 
+int AnimationWidget::tickInterval() const
+{
+    if (!isOpen())
+        return 0;
+    const QScreen *where = screen();
+    const qreal hz = where && where->refreshRate() > 1 ? where->refreshRate() : DefaultRefreshHz;
+    const int refreshMs = int(std::ceil(1000.0 / hz));
+    return std::max(frameInterval(), std::clamp(refreshMs, MinimumIntervalMs, MaximumIntervalMs));
+}
+
+qint64 AnimationWidget::framePeriodUs() const
+{
+    const std::uint32_t us = m_reader.microsecondsPerFrame();
+    return us == 0 ? qint64(DefaultIntervalMs) * 1000
+                   : std::min<qint64>(us, qint64(MaximumIntervalMs) * 1000);
+}
+
 void AnimationWidget::advance()
 {
     if (!m_playing || !isOpen()) {
         stop();
         return;
     }
-    showFrame((currentFrame() + 1) % frameCount());
+    // One frame a tick while the clock keeps up; when it falls a whole frame behind (a clip
+    // faster than the screen, a busy moment), straight to the frame that is due, so that
+    // frames are decoded at most at the pace they can be seen.
+    const qint64 due = m_clock.nsecsElapsed() / 1000 / framePeriodUs();
+    m_shownSincePlay = std::max(m_shownSincePlay + 1, due);
+    showFrame(int(m_shownSincePlay % frameCount()));
+}
+
+void AnimationWidget::updateDecodeArea()
+{
+    if (!isOpen())
+        return;
+    // Only what the widget shows of the frame is decoded.
+    const QRect visible =
+        rect().translated(-frameRect().topLeft()) & QRect(QPoint(0, 0), clipSize());
+    const AviReader::Area area{visible.x(), visible.y(), visible.width(), visible.height()};
+    if (area == m_reader.decodeArea())
+        return;
+    const int frame = currentFrame();
+    m_reader.setDecodeArea(area);
+    if (frame >= 0)
+        showFrame(frame);
+}
+
+void AnimationWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateDecodeArea();
 }
 
 void AnimationWidget::paintEvent(QPaintEvent *event)

@@ -2,6 +2,7 @@
 
 #include "AviReader.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -18,8 +19,11 @@ namespace orvana {
 /// A closed widget paints nothing, so the parent's background shows through; so does the part
 /// of an open widget outside the frame. The widget never resizes itself.
 ///
-/// The frame timer runs only while a clip with more than one frame plays, and each tick
-/// repaints only the frame's rectangle of this widget. The widget owns its clip; open()
+/// The frame timer runs only while a clip with more than one frame plays, no faster than the
+/// clip's rate or the screen's refresh, whichever is slower, and each tick repaints only the
+/// frame's rectangle of this widget. A clip faster than that, or a tick that comes late,
+/// skips to the frame that is due rather than falling behind. Only the part of the frame
+/// that lies inside the widget is decoded. The widget owns its clip; open()
 /// replaces it. Errors are silent: a file that cannot be read or played leaves the widget
 /// closed and open() returns false.
 class AnimationWidget : public QWidget
@@ -31,14 +35,15 @@ public:
 
     /// Closes the current clip and opens the clip at `path`. On success the first frame shows
     /// and, with autoPlay(), the clip starts playing. Returns false, leaving the widget closed,
-    /// when the file is missing, unreadable or not a clip this reader plays.
+    /// when the file is missing, not a regular file, unreadable or not a clip this reader
+    /// plays.
     bool open(const QString &path);
     /// Stops and forgets the clip; the widget paints nothing afterwards.
     void close();
     bool isOpen() const { return m_reader.isValid(); }
 
-    /// Plays from the first frame, looping, at the clip's own frame rate. Calling it while
-    /// playing restarts from the first frame. Does nothing when closed.
+    /// Plays from the first frame, looping, at the clip's own frame rate (see above). Calling it
+    /// while playing restarts from the first frame. Does nothing when closed.
     void play();
     /// Stops playing; the current frame stays on show.
     void stop();
@@ -60,8 +65,14 @@ public:
     int frameInterval() const;
     /// The clip's frame size, empty when closed.
     QSize clipSize() const;
-    /// The frame on show as an image (a copy), null when closed.
+    /// The frame on show as an image (a copy), null when closed. Outside the part the widget
+    /// shows it holds no picture.
     QImage currentImage() const;
+    /// Milliseconds between the frame timer's ticks while playing: frameInterval(), or the
+    /// screen's refresh period when that is longer. 0 when closed.
+    int tickInterval() const;
+    /// The part of the frame that is decoded, in the frame's pixels.
+    AviReader::Area decodeArea() const { return m_reader.decodeArea(); }
 
     QSize sizeHint() const override;
 
@@ -71,15 +82,20 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showFrame(int frame);
     void advance();
+    void updateDecodeArea();
+    qint64 framePeriodUs() const;
     QRect frameRect() const;
 
     AviReader m_reader;
-    QImage m_frame;  // wraps m_reader's pixels, no copy
-    QTimer *m_timer; // child "frameTimer", active only while playing
+    QImage m_frame;              // wraps m_reader's pixels, no copy
+    QTimer *m_timer;             // child "frameTimer", active only while playing
+    QElapsedTimer m_clock;       // since play()
+    qint64 m_shownSincePlay = 0; // frames moved on since play(), skipped ones included
     bool m_playing = false;
     bool m_autoPlay = false;
     bool m_centered = false;

@@ -78,15 +78,26 @@ std::uint64_t rowStride(int width, int bitCount)
 // copies n literal indices, padded to a 16-bit boundary. Pixels the frame does not draw keep
 // their previous value, which is how these clips encode changes from frame to frame. A frame
 // that ends without the end-of-picture code is accepted.
+// With Write, only the pixels inside `area` (of the picture, rows top-down) are drawn.
 template <bool Write>
 bool runRle(const std::uint8_t *src, std::size_t n, int width, int height, bool bottomUp, bool rle4,
-            std::uint8_t *plane)
+            std::uint8_t *plane, const AviReader::Area &area = {})
 {
     std::size_t i = 0;
     int x = 0;
     int y = 0;
-    auto row = [&](int line) {
-        return plane + std::size_t(bottomUp ? height - 1 - line : line) * std::size_t(width);
+    auto pictureRow = [&](int line) { return bottomUp ? height - 1 - line : line; };
+    auto row = [&](int line) { return plane + std::size_t(pictureRow(line)) * std::size_t(width); };
+    // The columns [from, to) of a run of `count` pixels at the pen that lie inside the area;
+    // empty when its row lies outside.
+    auto clip = [&](int count, int &from, int &to) {
+        const int line = pictureRow(y);
+        if (line < area.y || line >= area.y + area.height) {
+            from = to = 0;
+            return;
+        }
+        from = std::max(x, area.x);
+        to = std::max(from, std::min(x + count, area.x + area.width));
     };
     while (n - i >= 2) {
         const int first = src[i];
@@ -96,14 +107,16 @@ bool runRle(const std::uint8_t *src, std::size_t n, int width, int height, bool 
             if (y >= height || first > width - x)
                 return false;
             if constexpr (Write) {
-                std::uint8_t *out = row(y) + x;
+                int from, to;
+                clip(first, from, to);
+                std::uint8_t *out = row(y);
                 if (rle4) {
                     const std::uint8_t pair[2] = {std::uint8_t(second >> 4),
                                                   std::uint8_t(second & 15)};
-                    for (int k = 0; k < first; ++k)
-                        out[k] = pair[k & 1];
-                } else {
-                    std::memset(out, second, std::size_t(first));
+                    for (int k = from; k < to; ++k)
+                        out[k] = pair[(k - x) & 1];
+                } else if (to > from) {
+                    std::memset(out + from, second, std::size_t(to - from));
                 }
             }
             x += first;
@@ -128,14 +141,17 @@ bool runRle(const std::uint8_t *src, std::size_t n, int width, int height, bool 
             if (n - i < bytes || y >= height || count > width - x)
                 return false;
             if constexpr (Write) {
-                std::uint8_t *out = row(y) + x;
+                int from, to;
+                clip(count, from, to);
+                std::uint8_t *out = row(y);
                 if (rle4) {
-                    for (int k = 0; k < count; ++k) {
-                        const std::uint8_t b = src[i + std::size_t(k / 2)];
-                        out[k] = (k & 1) ? (b & 15) : (b >> 4);
+                    for (int k = from; k < to; ++k) {
+                        const std::uint8_t b = src[i + std::size_t((k - x) / 2)];
+                        out[k] = ((k - x) & 1) ? (b & 15) : (b >> 4);
                     }
-                } else {
-                    std::memcpy(out, src + i, bytes);
+                } else if (to > from) {
+                    std::memcpy(out + from, src + i + std::size_t(from - x),
+                                std::size_t(to - from));
                 }
             }
             x += count;
@@ -226,6 +242,7 @@ void AviReader::clear()
     m_frames = {};
     m_decodedFrame = -1;
     m_nextChunk = 0;
+    m_area = {};
     m_indices = {};
     m_pixels = {};
 }
@@ -330,6 +347,7 @@ bool AviReader::parse()
     if (m_bitCount <= 8)
         m_indices.assign(pixelCount, 0);
     m_palette = m_initialPalette;
+    m_area = {0, 0, m_width, m_height};
     return true;
 }
 
@@ -548,42 +566,48 @@ bool AviReader::applyChunk(const MoviChunk &chunk)
         return true;
     if (m_compression == BiRle8 || m_compression == BiRle4)
         return runRle<true>(src, chunk.size, m_width, m_height, m_bottomUp, m_compression == BiRle4,
-                            m_indices.data());
+                            m_indices.data(), m_area);
 
     const std::size_t stride = std::size_t(rowStride(m_width, m_bitCount));
     const std::size_t width = std::size_t(m_width);
+    // Only the columns and rows of the decode area.
+    const std::size_t first = std::size_t(m_area.x);
+    const std::size_t last = std::size_t(m_area.x + m_area.width);
     for (int y = 0; y < m_height; ++y) {
+        const int pictureRow = m_bottomUp ? m_height - 1 - y : y;
+        if (pictureRow < m_area.y || pictureRow >= m_area.y + m_area.height)
+            continue;
         const std::uint8_t *row = src + std::size_t(y) * stride;
-        const std::size_t line = std::size_t(m_bottomUp ? m_height - 1 - y : y);
+        const std::size_t line = std::size_t(pictureRow);
         std::uint8_t *indices = m_indices.empty() ? nullptr : m_indices.data() + line * width;
         std::uint32_t *out = m_pixels.data() + line * width;
         switch (m_bitCount) {
         case 1:
-            for (std::size_t x = 0; x < width; ++x)
+            for (std::size_t x = first; x < last; ++x)
                 indices[x] = row[x >> 3] >> (7 - (x & 7)) & 1;
             break;
         case 4:
-            for (std::size_t x = 0; x < width; ++x)
+            for (std::size_t x = first; x < last; ++x)
                 indices[x] = (x & 1) ? (row[x >> 1] & 15) : (row[x >> 1] >> 4);
             break;
         case 8:
-            std::memcpy(indices, row, width);
+            std::memcpy(indices + first, row + first, last - first);
             break;
         case 16:
-            for (std::size_t x = 0; x < width; ++x) {
+            for (std::size_t x = first; x < last; ++x) {
                 const std::uint32_t v = le16(row + 2 * x);
                 out[x] = Opaque | channel(v, m_masks[0]) << 16 | channel(v, m_masks[1]) << 8 |
                          channel(v, m_masks[2]);
             }
             break;
         case 24:
-            for (std::size_t x = 0; x < width; ++x) {
+            for (std::size_t x = first; x < last; ++x) {
                 const std::uint8_t *p = row + 3 * x;
                 out[x] = Opaque | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
             }
             break;
         case 32:
-            for (std::size_t x = 0; x < width; ++x) {
+            for (std::size_t x = first; x < last; ++x) {
                 const std::uint8_t *p = row + 4 * x;
                 if (m_compression == BiBitfields) {
                     const std::uint32_t v = le32(p);
@@ -613,9 +637,28 @@ void AviReader::resetPicture()
 
 void AviReader::convertIndices()
 {
-    const std::size_t count = m_indices.size();
-    for (std::size_t i = 0; i < count; ++i)
-        m_pixels[i] = m_palette[m_indices[i]];
+    for (int y = m_area.y; y < m_area.y + m_area.height; ++y) {
+        const std::size_t begin = std::size_t(y) * std::size_t(m_width) + std::size_t(m_area.x);
+        const std::size_t end = begin + std::size_t(m_area.width);
+        for (std::size_t i = begin; i < end; ++i)
+            m_pixels[i] = m_palette[m_indices[i]];
+    }
+}
+
+void AviReader::setDecodeArea(const Area &area)
+{
+    const int x0 = std::clamp(area.x, 0, m_width);
+    const int y0 = std::clamp(area.y, 0, m_height);
+    // In 64 bits: a width near INT_MAX must not wrap around.
+    const int x1 =
+        int(std::clamp<std::int64_t>(std::int64_t(area.x) + std::max(area.width, 0), x0, m_width));
+    const int y1 = int(
+        std::clamp<std::int64_t>(std::int64_t(area.y) + std::max(area.height, 0), y0, m_height));
+    const Area clipped{x0, y0, x1 - x0, y1 - y0};
+    if (clipped == m_area)
+        return;
+    m_area = clipped;
+    resetPicture();
 }
 
 bool AviReader::decodeFrame(int index)

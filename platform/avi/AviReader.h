@@ -48,13 +48,30 @@ class AviReader
 {
 public:
     /// Upper bounds that keep a hostile file from making the reader allocate or spin without
-    /// bound. The defaults are far above any skin clip.
+    /// bound. The defaults are the program's own, and the fuzzer runs with them: several
+    /// times the size of any control that shows a clip (the main window's is 89 x 49
+    /// pixels), half a minute of frames at fifteen a second, and room for such a clip stored
+    /// uncompressed.
     struct Limits
     {
-        int maxWidth = 4096;
-        int maxHeight = 4096;
-        int maxFrames = 100000;
-        std::size_t maxFileBytes = std::size_t(256) << 20;
+        int maxWidth = 256;
+        int maxHeight = 256;
+        int maxFrames = 512;
+        std::size_t maxFileBytes = std::size_t(32) << 20;
+    };
+
+    /// A rectangle of the picture, in pixels from its top-left corner.
+    struct Area
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool contains(int px, int py) const
+        {
+            return px >= x && px < x + width && py >= y && py < y + height;
+        }
+        bool operator==(const Area &) const = default;
     };
 
     AviReader();
@@ -85,13 +102,22 @@ public:
     /// BITMAPINFOHEADER biCompression: 0 BI_RGB, 1 BI_RLE8, 2 BI_RLE4, 3 BI_BITFIELDS.
     std::uint32_t compression() const { return m_compression; }
 
+    /// Confines decoding to @p area of the picture (clipped to it): only the pixels there are
+    /// drawn from then on, those outside keep whatever they held, so a clip larger than the
+    /// control that shows it costs no more than the part on show. A new area starts the
+    /// picture over: the next decodeFrame() replays from the first frame. load() sets the
+    /// whole picture.
+    void setDecodeArea(const Area &area);
+    Area decodeArea() const { return m_area; }
+
     /// Makes frame `index` the current picture. Returns false only for an index out of range
     /// or an empty reader, in which case the current picture is unchanged.
     bool decodeFrame(int index);
     /// The frame pixels() holds, or -1 before the first decodeFrame().
     int decodedFrame() const { return m_decodedFrame; }
-    /// The current picture: width() * height() pixels 0xFFRRGGBB, rows top to bottom. The
-    /// storage stays at the same address from load() until clear() or the next load().
+    /// The current picture: width() * height() pixels 0xFFRRGGBB, rows top to bottom, of which
+    /// those inside decodeArea() are the frame's. The storage stays at the same address from
+    /// load() until clear() or the next load().
     std::span<const std::uint32_t> pixels() const { return m_pixels; }
     std::uint32_t pixel(int x, int y) const { return m_pixels[std::size_t(y) * m_width + x]; }
 
@@ -133,6 +159,7 @@ private:
     std::vector<std::size_t> m_frames; // index into m_chunks of each frame
     int m_decodedFrame = -1;
     std::size_t m_nextChunk = 0;
+    Area m_area;
     std::vector<std::uint8_t> m_indices; // palettised clips: the picture as palette indices
     std::vector<std::uint32_t> m_pixels;
 };

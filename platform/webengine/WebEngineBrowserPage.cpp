@@ -79,6 +79,7 @@ void WebEngineBrowserPage::Navigate(const QString &address)
     QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid())
         url = QUrl(QStringLiteral("about:blank"));
+    m_loadingUrl = url; // before the engine starts the load, a moment later
     m_view->load(url);
 }
 
@@ -111,6 +112,11 @@ QString WebEngineBrowserPage::LocationURL() const
     return m_view ? m_view->url().toString() : QString();
 }
 
+QString WebEngineBrowserPage::loadingAddress() const
+{
+    return m_loadingUrl.toString();
+}
+
 QString WebEngineBrowserPage::LocationName() const
 {
     return m_view ? m_view->title() : QString();
@@ -120,6 +126,7 @@ void WebEngineBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_loadingUrl = info.url();
         beginDownload();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
@@ -183,6 +190,7 @@ void WebEngineBrowserPage::endDownload(bool navigated)
         return;
     const QPointer<WebEngineBrowserPage> alive(this);
     m_loading = false;
+    m_loadingUrl.clear();
     m_ending = true;
     if (navigated && m_view) {
         m_announcedUrl = m_view->url();

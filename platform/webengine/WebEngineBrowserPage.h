@@ -61,6 +61,7 @@ public:
     void Refresh() override;
     QString LocationURL() const override;
     QString LocationName() const override;
+    QString loadingAddress() const override;
 
     /// Opens the print dialog for the current document and prints it when confirmed; does
     /// nothing before the first navigation or while a print of this page is under way.
@@ -87,6 +88,7 @@ private:
     bool m_ending = false;           // DownloadComplete and what precedes it are under way
     bool m_beginAfterEnding = false; // a load started from a handler of the ending events
     QUrl m_announcedUrl;             // the address of the last NavigateComplete2
+    QUrl m_loadingUrl;               // what Navigate asked for or the running load loads
 
     std::unique_ptr<QPrinter> m_printer; // alive from the dialog until the print has finished
     QPointer<QPrintDialog> m_printDialog;

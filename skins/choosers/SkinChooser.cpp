@@ -315,15 +315,17 @@ void SkinChooser::Dir1_Change()
         m_command1->setEnabled(false);
         return;
     }
+    const SkinLoadScope skinLoad; // the folder is listed at most once for every preview
     const QString clip = skinAnimationPath(folder);
     if (clip.isEmpty())
         m_animation1->close();
     else
         m_animation1->open(clip);
     for (const PreviewLoad &load : kPreviewOrder) {
+        PictureBox *preview = m_pictures[std::size_t(load.number)];
         QPixmap picture;
-        if (loadSkinPicture(folder, load.picture, picture))
-            m_pictures[std::size_t(load.number)]->setPicture(picture);
+        if (loadSkinPicture(folder, load.picture, picture, preview->size()))
+            preview->setPicture(picture);
     }
     m_command1->setEnabled(true);
 }

@@ -1,12 +1,15 @@
 #include "AnimationWidget.h"
 #include "AviBuilder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace orvana;
 
@@ -84,6 +87,7 @@ private slots:
     void closedWidgetPaintsNothing();
     void centredFrame();
     void tickRepaintsOnlyTheFrame();
+    void fastLargeClipKeepsToTheScreensPace();
 };
 
 void TestAnimationWidget::openMissingFileLeavesItClosed()
@@ -121,6 +125,18 @@ void TestAnimationWidget::failedOpenClosesThePreviousClip()
     QVERIFY(!widget.isPlaying());
     QVERIFY(!frameTimer(widget)->isActive());
     QVERIFY(!widget.open(dir.path())); // a folder is not a clip
+    QVERIFY(!widget.isOpen());
+
+    // Nor is a named pipe, or a link to one: opening either to read would wait for a writer
+    // for good, so a fault here hangs the test rather than failing it.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.avi"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString link = dir.filePath(QStringLiteral("link.avi"));
+    QVERIFY(QFile::link(pipe, link));
+    QVERIFY(widget.open(fixture("handmade_rle8.avi")));
+    QVERIFY(!widget.open(pipe));
+    QVERIFY(!widget.isOpen());
+    QVERIFY(!widget.open(link));
     QVERIFY(!widget.isOpen());
 }
 
@@ -303,6 +319,70 @@ void TestAnimationWidget::tickRepaintsOnlyTheFrame()
     scene.animation->stop();
     QCOMPARE(scene.sibling->paints, 0);
     QVERIFY(QRect(0, 0, 3, 2).contains(painted.boundingRect()));
+}
+
+void TestAnimationWidget::fastLargeClipKeepsToTheScreensPace()
+{
+    // The largest clip the program plays, 1 ms a frame: far faster than any screen shows, and
+    // far larger than the control. Each frame draws a run of a different length along the
+    // top row (the pen moved up from the bottom row the picture starts at).
+    test::AviBuilder clip;
+    clip.width = 256;
+    clip.height = 256;
+    clip.bitCount = 8;
+    clip.compression = 1; // run-length encoded
+    clip.palette = {0x000000, 0xFF0000};
+    clip.microsecondsPerFrame = 1000;
+    clip.rate = 1000;
+    for (int i = 0; i < 512; ++i)
+        clip.frame({0, 2, 0, 255, std::uint8_t(i % 255 + 1), 1, 0, 1});
+    const test::Bytes bytes = clip.build();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.avi"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    file.close();
+
+    AnimationWidget widget;
+    widget.resize(89, 49); // the main window's animation control
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(widget.open(path));
+    const AviReader::Area shown{0, 0, 89, 49};
+    QVERIFY(widget.decodeArea() == shown);
+    QVERIFY(widget.tickInterval() >= 10);
+
+    QSignalSpy spy(&widget, &AnimationWidget::frameChanged);
+    QElapsedTimer clock;
+    clock.start();
+    widget.play();
+    QTest::qWait(500);
+    widget.stop();
+    const qint64 elapsed = clock.elapsed();
+
+    const QList<int> seen = frames(spy);
+    QVERIFY(seen.size() > 2);
+    int moved = 0;
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        moved += (seen[i] - seen[i - 1] + 512) % 512;
+    const qint64 ticks = seen.size() - 1;
+    const QString counts = QStringLiteral("%1 frames shown, %2 moved in %3 ms, ticks of %4 ms")
+                               .arg(ticks)
+                               .arg(moved)
+                               .arg(elapsed)
+                               .arg(widget.tickInterval());
+    // No more frames decoded than ticks of the screen's pace fit in the time...
+    QVERIFY2(ticks <= elapsed / widget.tickInterval() + 2, qPrintable(counts));
+    // ...and the clip keeps its own time by skipping the frames in between.
+    QVERIFY2(moved >= 2 * ticks, qPrintable(counts));
+    QVERIFY2(moved <= elapsed + 2, qPrintable(counts));
+
+    // A smaller widget decodes less; the frame on show is redrawn for it.
+    widget.resize(20, 10);
+    const AviReader::Area smaller{0, 0, 20, 10};
+    QVERIFY(widget.decodeArea() == smaller);
+    QCOMPARE(widget.currentImage().pixel(0, 0), QRgb(0xFFFF0000));
 }
 
 QTEST_MAIN(TestAnimationWidget)

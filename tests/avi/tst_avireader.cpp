@@ -161,6 +161,8 @@ private slots:
     void refused_data();
     void refused();
     void limits();
+    void decodeArea_data();
+    void decodeArea();
     void everyTruncationRefused();
     void truncationWithMatchingRiffSize();
     void corruptedBytesNeverBreakDecoding();
@@ -575,9 +577,20 @@ void TestAviReader::refused_data()
     row(
         "smallest height", [](AviBuilder &c) { c.height = INT32_MIN; }, AviError::BadDimensions);
     row(
-        "too wide", [](AviBuilder &c) { c.width = 4097; }, AviError::BadDimensions);
+        "too wide", [](AviBuilder &c) { c.width = 257; }, AviError::BadDimensions);
     row(
-        "too tall top-down", [](AviBuilder &c) { c.height = -4097; }, AviError::BadDimensions);
+        "too tall top-down", [](AviBuilder &c) { c.height = -257; }, AviError::BadDimensions);
+    row(
+        "4096 x 4096 run-length frames",
+        [](AviBuilder &c) {
+            c.width = 4096;
+            c.height = 4096;
+            c.bitCount = 8;
+            c.compression = 1;
+            c.palette = {0x000000, 0xFF0000};
+            c.movi = {{"00dc", {0, 1}}};
+        },
+        AviError::BadDimensions);
     row(
         "12-bit", [](AviBuilder &c) { c.bitCount = 12; }, AviError::UnsupportedFormat);
     row(
@@ -684,6 +697,62 @@ void TestAviReader::limits()
     QVERIFY(!reader.load(Bytes(file.begin(), file.end() - 1)));
     QCOMPARE(reader.frameCount(), 0);
     QCOMPARE(reader.decodedFrame(), -1);
+}
+
+void TestAviReader::decodeArea_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QRect>("area"); // asked for; the reader keeps its part on the picture
+    for (const char *name : AllFixtures) {
+        const QByteArray n(name);
+        QTest::newRow(n + ": inner part") << name << QRect(1, 1, 4, 3);
+        QTest::newRow(n + ": one column, taller than the clip") << name << QRect(2, 0, 1, 100);
+        QTest::newRow(n + ": hanging over the corner") << name << QRect(-3, -2, 5, 4);
+        QTest::newRow(n + ": outside the picture") << name << QRect(500, 500, 10, 10);
+    }
+}
+
+void TestAviReader::decodeArea()
+{
+    QFETCH(QString, clip);
+    QFETCH(QRect, area);
+    AviReader whole;
+    QVERIFY(whole.loadFile(fixture(qPrintable(clip)).toStdString()));
+    const auto frames = allFrames(whole);
+    QVERIFY(!frames.empty());
+    const QRect kept = area.intersected(QRect(0, 0, whole.width(), whole.height()));
+
+    AviReader part;
+    QVERIFY(part.loadFile(fixture(qPrintable(clip)).toStdString()));
+    const AviReader::Area all{0, 0, part.width(), part.height()};
+    QVERIFY(part.decodeArea() == all);
+    part.setDecodeArea({area.x(), area.y(), area.width(), area.height()});
+    const AviReader::Area got = part.decodeArea();
+    QCOMPARE(got.width * got.height, kept.width() * kept.height());
+    if (!kept.isEmpty())
+        QCOMPARE(QRect(got.x, got.y, got.width, got.height), kept);
+    // Forwards, then backwards, which replays from the first frame.
+    QList<int> order;
+    for (int f = 0; f < part.frameCount(); ++f)
+        order << f;
+    for (int f = part.frameCount() - 1; f >= 0; f -= 2)
+        order << f;
+    for (int f : order) {
+        QVERIFY(part.decodeFrame(f));
+        for (int y = 0; y < part.height(); ++y) {
+            for (int x = 0; x < part.width(); ++x) {
+                const std::uint32_t expected =
+                    kept.contains(x, y) ? frames[std::size_t(f)][std::size_t(y) * part.width() + x]
+                                        : 0xFF000000u; // never drawn
+                if (part.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("frame %1, pixel %2,%3").arg(f).arg(x).arg(y)));
+            }
+        }
+    }
+    // Back to the whole picture: every pixel is the frame's again.
+    part.setDecodeArea(all);
+    QVERIFY(part.decodeFrame(part.frameCount() - 1));
+    QVERIFY(std::equal(part.pixels().begin(), part.pixels().end(), frames.back().begin()));
 }
 
 void TestAviReader::everyTruncationRefused()

@@ -166,6 +166,7 @@ private slots:
     void valuesKeepTheirText();
     void missingKeysGiveTheDefault();
     void entriesListNamesAsFirstWritten();
+    void deleteRemovesUnderAnySpelling();
     void writesAreSeenAtOnceEverywhere();
     void twoProcessesWriteAtOnce();
     void writeFailureIsReportedOnceAndDamagesNothing_data();
@@ -179,6 +180,8 @@ private slots:
     void transactionRollsBackOnException();
     void nestedTransactionJoinsTheOuter();
     void filesArePrivateToTheUser();
+    void readOnlyStoreIsReadWithoutATrace_data();
+    void readOnlyStoreIsReadWithoutATrace();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -335,6 +338,25 @@ void TestSettingsStore::missingKeysGiveTheDefault()
                               QStringLiteral("Email:")),
              QString());
     QVERIFY(store.hasSetting(App, QStringLiteral("Postrel"), QStringLiteral("Email")));
+}
+
+void TestSettingsStore::deleteRemovesUnderAnySpelling()
+{
+    SettingsStore store(m_path);
+    QStringList problems;
+    store.setProblemReporter([&problems](const QString &message) { problems << message; });
+    store.SaveSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31"), QStringLiteral("x"));
+    store.SaveSetting(App, QStringLiteral("cboAddress"), QStringLiteral("Antal"),
+                      QStringLiteral("30"));
+    store.DeleteSetting(App, QStringLiteral("CBOADDRESS"), QStringLiteral("31"));
+    QVERIFY(!store.hasSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31")));
+    QVERIFY(store.hasSetting(App, QStringLiteral("cboAddress"), QStringLiteral("Antal")));
+    store.DeleteSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31")); // gone already
+    store.DeleteSetting(App, QStringLiteral("Nothing"), QStringLiteral("Here"));
+    QCOMPARE(problems, QStringList());
+    // Seen by another connection at once, as every write is.
+    SettingsStore other(m_path);
+    QVERIFY(!other.hasSetting(App, QStringLiteral("cboAddress"), QStringLiteral("31")));
 }
 
 void TestSettingsStore::entriesListNamesAsFirstWritten()
@@ -737,6 +759,68 @@ void TestSettingsStore::filesArePrivateToTheUser()
     QCOMPARE(fileMode(folder), 0700);
     QCOMPARE(fileMode(m_dir->filePath(QStringLiteral("config"))), 0700);
     QCOMPARE(fileMode(path), 0600);
+}
+
+void TestSettingsStore::readOnlyStoreIsReadWithoutATrace_data()
+{
+    // What lies beside the store before it is read: nothing, or the log and its index as an
+    // earlier run left them, with the read-only mode of the file.
+    QTest::addColumn<bool>("leftovers");
+    QTest::newRow("nothing beside it") << false;
+    QTest::newRow("log and index left read-only") << true;
+}
+
+void TestSettingsStore::readOnlyStoreIsReadWithoutATrace()
+{
+    QFETCH(bool, leftovers);
+    const QString wal = m_path + QStringLiteral("-wal");
+    const QString shm = m_path + QStringLiteral("-shm");
+    {
+        SettingsStore store(m_path);
+        store.SaveSetting(App, QStringLiteral("Startup"), QStringLiteral("Height"),
+                          QStringLiteral("8985"));
+    }
+    QVERIFY(!QFileInfo::exists(wal) && !QFileInfo::exists(shm));
+    if (leftovers) {
+        for (const QString &side : {wal, shm}) {
+            QFile file(side);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(side).constData(), 0444) == 0);
+        }
+    }
+    QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0444) == 0);
+    {
+        ModesBind modesBind;
+        if (canOpenForWriting(m_path)) {
+            ::chmod(QFile::encodeName(m_path).constData(), 0600);
+            QSKIP("file modes do not bind this process");
+        }
+        SettingsStore store(m_path);
+        Reports reports;
+        reports.attach(store);
+        QCOMPARE(store.GetSetting(App, QStringLiteral("Startup"), QStringLiteral("Height")),
+                 QStringLiteral("8985"));
+        QCOMPARE(QFileInfo::exists(wal), leftovers); // nothing made beside it
+        QCOMPARE(QFileInfo::exists(shm), leftovers);
+        QCOMPARE(reports.messages, QStringList());
+    }
+    QCOMPARE(QFileInfo::exists(wal), leftovers);
+
+    // The user makes the file writable again: the store is writable at once, and what it
+    // makes beside the file is private.
+    QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0644) == 0);
+    ModesBind modesBind;
+    SettingsStore store(m_path);
+    Reports reports;
+    reports.attach(store);
+    store.SaveSetting(App, QStringLiteral("Startup"), QStringLiteral("Height"),
+                      QStringLiteral("8160"));
+    QCOMPARE(reports.messages, QStringList());
+    QCOMPARE(store.GetSetting(App, QStringLiteral("Startup"), QStringLiteral("Height")),
+             QStringLiteral("8160"));
+    QCOMPARE(fileMode(wal), 0600);
+    QCOMPARE(fileMode(shm), 0600);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -2,7 +2,9 @@
 
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,7 +26,56 @@ class TestSettingsTool : public QObject
 private slots:
     void command_data();
     void command();
+    void valueFromStandardInput_data();
+    void valueFromStandardInput();
+    void textThatCannotBeStoredIsRefused_data();
+    void textThatCannotBeStoredIsRefused();
+    void damagedStoreIsLeftAsItIs_data();
+    void damagedStoreIsLeftAsItIs();
+    void readingNoStoreMakesNothing();
 };
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs the tool with @p arguments, passed on as the exact bytes given (UTF-8 or not), and
+// @p input on standard input, against the store under @p config.
+Run runTool(const QString &config, const QList<QByteArray> &arguments,
+            const QByteArray &input = QByteArray())
+{
+    // QProcess takes arguments as text; a small exec passes bytes through unchanged.
+    QStringList hex{
+        QStringLiteral("import os, sys; tool = sys.argv[1].encode(); "
+                       "os.execv(tool, [tool] + [bytes.fromhex(a) for a in sys.argv[2:]])"),
+        QStringLiteral(ORVANA_SETTINGS_TOOL)};
+    for (const QByteArray &argument : arguments)
+        hex << QString::fromLatin1(argument.toHex());
+    hex.prepend(QStringLiteral("-c"));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    tool.setProcessEnvironment(env);
+    tool.start(QStandardPaths::findExecutable(QStringLiteral("python3")), hex);
+    Run run;
+    if (!tool.waitForStarted())
+        return run;
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(30000))
+        return run;
+    run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.out = tool.readAllStandardOutput();
+    run.err = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
+} // namespace
 
 void TestSettingsTool::command_data()
 {
@@ -161,6 +212,127 @@ void TestSettingsTool::command()
         QVERIFY2(store.hasSetting(App, parts[0], parts[1]), qPrintable(entry));
         QCOMPARE(store.GetSetting(App, parts[0], parts[1]), parts[2]);
     }
+}
+
+void TestSettingsTool::valueFromStandardInput_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("stored");
+    const QByteArray big(300 * 1024, 'v'); // beyond what one argument may hold
+    QTest::newRow("300 KiB, past the argument limit") << big + "\n" << QString::fromLatin1(big);
+    QTest::newRow("one final newline dropped") << QByteArray("a\nb\n") << "a\nb";
+    QTest::newRow("only one of two") << QByteArray("a\n\n") << "a\n";
+    QTest::newRow("no newline at the end") << QByteArray("x") << "x";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("UTF-8") << QStringLiteral("Bokmärken\n").toUtf8() << QStringLiteral("Bokmärken");
+    QTest::newRow("a lone dash") << QByteArray("-") << "-";
+}
+
+void TestSettingsTool::valueFromStandardInput()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    const Run set = runTool(dir.path(), {"set", "Settings", "CboBook", "-"}, input);
+    QCOMPARE(set.err, QString());
+    QCOMPARE(set.exitCode, 0);
+    SettingsStore store(dir.filePath(QStringLiteral("Brivani/settings.db")));
+    QCOMPARE(store.GetSetting(App, QStringLiteral("Settings"), QStringLiteral("CboBook")), stored);
+    // What get prints goes back in as it came out.
+    const Run get = runTool(dir.path(), {"get", "Settings", "CboBook"});
+    QCOMPARE(get.out, stored.toUtf8() + "\n");
+    QCOMPARE(runTool(dir.path(), {"set", "Settings", "Copy", "-"}, get.out).exitCode, 0);
+    QCOMPARE(store.GetSetting(App, QStringLiteral("Settings"), QStringLiteral("Copy")), stored);
+}
+
+void TestSettingsTool::textThatCannotBeStoredIsRefused_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("says");
+    const QList<QByteArray> fromInput{"set", "Startup", "Height", "-"};
+    QTest::newRow("NUL byte on standard input") << fromInput
+                                                << QByteArray("89\0"
+                                                              "85",
+                                                              5)
+                                                << "holds a NUL byte";
+    QTest::newRow("invalid UTF-8 on standard input")
+        << fromInput << QByteArray("Bokm\xe4rken") << "is not valid UTF-8";
+    QTest::newRow("a lone continuation byte") << fromInput << QByteArray("\x80") << "UTF-8";
+    QTest::newRow("an overlong form") << fromInput << QByteArray("\xc0\xaf") << "UTF-8";
+    QTest::newRow("invalid UTF-8 value")
+        << QList<QByteArray>{"set", "Startup", "Height", "Bokm\xe4rken"} << QByteArray()
+        << "value is not valid UTF-8";
+    QTest::newRow("invalid UTF-8 section") << QList<QByteArray>{"set", "Start\xffup", "Height", "1"}
+                                           << QByteArray() << "section name is not valid UTF-8";
+    QTest::newRow("invalid UTF-8 key in get") << QList<QByteArray>{"get", "Startup", "H\xe9ight"}
+                                              << QByteArray() << "key name is not valid UTF-8";
+}
+
+void TestSettingsTool::textThatCannotBeStoredIsRefused()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Brivani/settings.db"));
+    SettingsStore(path).SaveSetting(App, QStringLiteral("Startup"), QStringLiteral("Height"),
+                                    QStringLiteral("8985"));
+    const Run run = runTool(dir.path(), arguments, input);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("orvana-settings: ")) && run.err.contains(says),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QByteArray());
+    SettingsStore store(path);
+    QCOMPARE(store.GetSetting(App, QStringLiteral("Startup"), QStringLiteral("Height")),
+             QStringLiteral("8985"));
+    QCOMPARE(store.entries(App).size(), 1);
+}
+
+void TestSettingsTool::damagedStoreIsLeftAsItIs_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::newRow("get") << QList<QByteArray>{"get", "Startup", "Height"};
+    QTest::newRow("list") << QList<QByteArray>{"list"};
+    QTest::newRow("set") << QList<QByteArray>{"set", "Startup", "Height", "1"};
+}
+
+void TestSettingsTool::damagedStoreIsLeftAsItIs()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Brivani")));
+    const QString path = dir.filePath(QStringLiteral("Brivani/settings.db"));
+    const QByteArray damaged = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a');
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    const Run run = runTool(dir.path(), arguments);
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(path) && run.err.contains(QStringLiteral("left as it is")),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    // Nothing moved, nothing new beside it.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("Brivani"))).entryList(QDir::Files),
+             QStringList{"settings.db"});
+}
+
+void TestSettingsTool::readingNoStoreMakesNothing()
+{
+    QTemporaryDir dir;
+    QCOMPARE(runTool(dir.path(), {"get", "Startup", "Height"}).exitCode, 1);
+    const Run list = runTool(dir.path(), {"list"});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.err, QString());
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QCOMPARE(runTool(dir.path(), {"set", "Startup", "Height", "1"}).exitCode, 0);
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Brivani/settings.db"))));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsTool)

@@ -290,14 +290,16 @@ private slots:
         b.set(keys::SectionCboAddress, keys::CboAddressAntal, QStringLiteral("30"));
         b.main->Unload();
         b.main->Load();
-        QCOMPARE(b.history(), QStringList{}); // nothing visited, no empty entries kept
+        // Nothing visited but the start page, still loading at the close; no empty entries.
+        QCOMPARE(b.history(), QStringList{"http://start.test/"});
         FakeBrowserPage *p = b.page(1);
         for (const char *address : {"http://1.test/", "http://2.test/", "http://3.test/"})
             p->completeLoad(QString::fromLatin1(address));
         b.main->cboAddress()->setEditText(QStringLiteral("typed"));
         b.main->Unload();
         b.main->Load();
-        QCOMPARE(b.history(), (QStringList{"http://3.test/", "http://2.test/", "http://1.test/"}));
+        QCOMPARE(b.history(), (QStringList{"http://3.test/", "http://2.test/", "http://1.test/",
+                                           "http://start.test/"}));
         QCOMPARE(b.get(keys::SectionCboAddress, QStringLiteral("0")), QStringLiteral("typed"));
     }
 

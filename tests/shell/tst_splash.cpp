@@ -182,10 +182,10 @@ private slots:
         for (int i = 0; i < 19; ++i)
             f.splash->Timer1_Timer();
         f.main->window()->move(100, 80);
-        f.main->window()->resize(640, 500);
+        f.main->window()->resize(640, 560);
         f.main->Unload();
         QCOMPARE(f.get(keys::SectionStartup, keys::StartupWidth), QStringLiteral("9600"));
-        QCOMPARE(f.get(keys::SectionStartup, keys::StartupHeight), QStringLiteral("7500"));
+        QCOMPARE(f.get(keys::SectionStartup, keys::StartupHeight), QStringLiteral("8400"));
         QCOMPARE(f.get(keys::SectionStartup, keys::StartupLeft), QStringLiteral("1500"));
         QCOMPARE(f.get(keys::SectionStartup, keys::StartupTop), QStringLiteral("1200"));
         QCOMPARE(f.get(keys::SectionStartup, keys::StartupAktivWeb), QStringLiteral("1"));
@@ -193,7 +193,7 @@ private slots:
         f.main->Load(); // as the settings dialog does
         QVERIFY(!f.splash->isLoaded());
         QCOMPARE(f.main->window()->pos(), QPoint(100, 80));
-        QCOMPARE(f.main->window()->size(), QSize(640, 500));
+        QCOMPARE(f.main->window()->size(), QSize(640, 560));
         f.main->Unload();
         QCOMPARE(f.get(keys::SectionStartup, keys::StartupWidth), QStringLiteral("9600"));
     }
@@ -207,16 +207,11 @@ private slots:
         QTest::addColumn<QRect>("expected");
         // The window starts at 0,0 with its built-in 706 wide client area.
         QTest::newRow("size only, position kept")
-            << "8985"
-            << "10590" << QString() << QString() << QRect(0, 0, 706, 599);
-        QTest::newRow("non-numeric width skipped") << "7500"
-                                                   << "wide"
-                                                   << "150"
-                                                   << "300" << QRect(10, 20, -1, 500);
-        QTest::newRow("fractional twips") << "7507.5"
-                                          << "9600"
-                                          << "15"
-                                          << "15" << QRect(1, 1, 640, 500);
+            << "8985" << "10590" << QString() << QString() << QRect(0, 0, 706, 599);
+        QTest::newRow("non-numeric width skipped")
+            << "8250" << "wide" << "150" << "300" << QRect(10, 20, -1, 550);
+        QTest::newRow("fractional twips") << "8257.5" << "9600" << "15" << "15"
+                                          << QRect(1, 1, 640, 550);
     }
     void geometryValuesOnTheirOwn()
     {

@@ -1,5 +1,6 @@
 #include "Assets.h"
 #include "SkinFolder.h"
+#include "support/GreyPng.h"
 
 #include <QFile>
 #include <QIcon>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace orvana;
 
@@ -112,6 +115,12 @@ private slots:
     void pngUnderBmpName();
     void folderWithTrailingSeparator();
     void missingFolder();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void manyFilesListedOncePerLoad();
+    void largePictures_data();
+    void largePictures();
+    void onePicturePerLoad();
 
     void standardSkin_data() { addPictureRows(); }
     void standardSkin();
@@ -360,6 +369,154 @@ void TestSkinFolder::missingFolder()
     QCOMPARE(findSkinFile(dir.path(), "menu.bmp"), QString());
     QVERIFY(!loadSkinPicture(dir.path(), SkinPicture::Menu, target));
     QCOMPARE(target.cacheKey(), before);
+}
+
+void TestSkinFolder::onlyRegularFilesAreOpened_data()
+{
+    // What lies under the skin names: "pipe" a named pipe, "link" a link to a named pipe,
+    // "bmp" a regular picture. Opening a pipe for reading waits for a writer that never
+    // comes, so a fault here does not fail: it hangs until the test is cut off.
+    QTest::addColumn<QStringList>("entries"); // "name=kind"
+    QTest::addColumn<QString>("found");       // what stop.bmp resolves to; empty for none
+    QTest::newRow("pipe under the exact name") << QStringList{"stop.bmp=pipe"} << QString();
+    QTest::newRow("pipe under another case") << QStringList{"STOP.BMP=pipe"} << QString();
+    QTest::newRow("link to a pipe") << QStringList{"stop.bmp=link"} << QString();
+    QTest::newRow("pipe beside a picture in another case")
+        << QStringList{"stop.bmp=pipe", "Stop.bmp=bmp"} << "Stop.bmp";
+    QTest::newRow("pipe first in order, picture later")
+        << QStringList{"STOP.BMP=pipe", "stop.BMP=bmp"} << "stop.BMP";
+}
+
+void TestSkinFolder::onlyRegularFilesAreOpened()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600) == 0);
+    for (const QString &entry : entries) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QString kind = entry.section(QLatin1Char('='), 1);
+        const QString path = dir.filePath(name);
+        if (kind == QLatin1String("bmp"))
+            QVERIFY(writeImage(path, {25, 25}, Qt::red, "BMP"));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(dir.filePath("fifo"), path));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    }
+    // The clip under its name too.
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("logo.avi")).constData(), 0600) == 0);
+
+    QCOMPARE(findSkinFile(dir.path(), "stop.bmp"),
+             found.isEmpty() ? QString() : dir.filePath(found));
+    QPixmap target = sentinel();
+    QCOMPARE(loadSkinPicture(dir.path(), SkinPicture::Stop, target), !found.isEmpty());
+    QCOMPARE(centreColour(target), found.isEmpty() ? QColor(Qt::magenta) : QColor(Qt::red));
+    QImage image;
+    QCOMPARE(loadSkinImage(dir.path(), SkinPicture::Stop, image), !found.isEmpty());
+    QCOMPARE(skinAnimationPath(dir.path()), QString());
+}
+
+void TestSkinFolder::manyFilesListedOncePerLoad()
+{
+    // 20,000 unrelated files and the skin's files in other cases: every missing exact name
+    // sends the reader to the listing, and one listing serves the whole load.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i < 20000; ++i)
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("unrelated-%1.txt").arg(i)), "x"));
+    QVERIFY(writeImage(dir.filePath("STOP.BMP"), {25, 25}, Qt::red, "BMP"));
+    QVERIFY(writeImage(dir.filePath("Menu.bmp"), {80, 175}, Qt::blue, "BMP"));
+    QVERIFY(writeBytes(dir.filePath("Logo.AVI"), "RIFF"));
+
+    {
+        const SkinLoadScope load;
+        const int before = skinFolderListings();
+        for (SkinPicture picture : kAllSkinPictures) {
+            QPixmap target = sentinel();
+            const bool loaded = loadSkinPicture(dir.path(), picture, target);
+            QCOMPARE(loaded, picture == SkinPicture::Stop || picture == SkinPicture::Menu);
+        }
+        QCOMPARE(skinAnimationPath(dir.path()), dir.filePath("Logo.AVI"));
+        QCOMPARE(findSkinFile(dir.path(), "stop.bmp"), dir.filePath("STOP.BMP"));
+        // A name outside the skin's own set is looked for once more, and then remembered.
+        QCOMPARE(findSkinFile(dir.path(), "extra.bmp"), QString());
+        QCOMPARE(findSkinFile(dir.path(), "extra.bmp"), QString());
+        QCOMPARE(skinFolderListings() - before, 2);
+    }
+
+    // The next load sees the folder afresh.
+    QVERIFY(writeImage(dir.filePath("Home.bmp"), {25, 25}, Qt::green, "BMP"));
+    const SkinLoadScope next;
+    const int before = skinFolderListings();
+    QPixmap target = sentinel();
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::Home, target));
+    QCOMPARE(centreColour(target), QColor(Qt::green));
+    QCOMPARE(findSkinFile(dir.path(), "extra.bmp"), QString());
+    QCOMPARE(skinFolderListings() - before, 1);
+}
+
+void TestSkinFolder::largePictures_data()
+{
+    QTest::addColumn<QSize>("onDisk");
+    QTest::addColumn<QSize>("shown"); // the element's size; invalid for none
+    QTest::addColumn<QSize>("loaded"); // empty: refused
+    QTest::newRow("larger than its element: scaled to cover it")
+        << QSize(1800, 1800) << QSize(80, 175) << QSize(175, 175);
+    QTest::newRow("wide picture on a strip") << QSize(1000, 100) << QSize(353, 9) << QSize(353, 36);
+    QTest::newRow("larger one way only") << QSize(30, 20) << QSize(25, 25) << QSize(30, 20);
+    QTest::newRow("smaller than its element: own size")
+        << QSize(20, 20) << QSize(25, 25) << QSize(20, 20);
+    QTest::newRow("no element given: own size") << QSize(1800, 1800) << QSize() << QSize(1800, 1800);
+    QTest::newRow("picture bomb refused") << QSize(5790, 5790) << QSize(80, 175) << QSize();
+    QTest::newRow("one pixel row over the bound")
+        << QSize(2048, 2049) << QSize(80, 175) << QSize();
+    QTest::newRow("at the bound") << QSize(2048, 2048) << QSize(25, 25) << QSize(25, 25);
+}
+
+void TestSkinFolder::largePictures()
+{
+    QFETCH(QSize, onDisk);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, loaded);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeBytes(dir.filePath("menu.bmp"), test::greyPng(onDisk.width(), onDisk.height())));
+
+    QImage image(1, 1, QImage::Format_RGB32);
+    const qint64 before = image.cacheKey();
+    QCOMPARE(loadSkinImage(dir.path(), SkinPicture::Menu, image, shown), !loaded.isEmpty());
+    if (loaded.isEmpty()) {
+        QCOMPARE(image.cacheKey(), before);
+        return;
+    }
+    QCOMPARE(image.size(), loaded);
+    QCOMPARE(qGray(image.pixel(image.width() / 2, image.height() / 2)), 0x80);
+
+    QPixmap pixmap = sentinel();
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::Menu, pixmap, shown));
+    QCOMPARE(pixmap.size(), loaded);
+}
+
+void TestSkinFolder::onePicturePerLoad()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeImage(dir.filePath("menuitem.bmp"), {200, 80}, Qt::blue, "BMP"));
+    QVERIFY(writeImage(dir.filePath("link.bmp"), {105, 28}, Qt::green, "BMP"));
+
+    const SkinLoadScope load;
+    QPixmap first, second, other, link;
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::MenuItem, first, {81, 33}));
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::MenuItem, second, {81, 33}));
+    QCOMPARE(first.cacheKey(), second.cacheKey()); // one copy for every element
+    QCOMPARE(first.size(), QSize(83, 33));
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::MenuItem, other, {160, 64}));
+    QCOMPARE(other.size(), QSize(160, 64)); // another size is another decode
+    QVERIFY(loadSkinPicture(dir.path(), SkinPicture::Link, link, {105, 25}));
+    QCOMPARE(link.size(), QSize(105, 28));
+    QCOMPARE(centreColour(first), QColor(Qt::blue));
 }
 
 void TestSkinFolder::standardSkin()

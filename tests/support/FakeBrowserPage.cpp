@@ -14,6 +14,7 @@ void FakeBrowserPage::Navigate(const QString &address)
 {
     calls << QStringLiteral("Navigate ") + address;
     navigated << address;
+    loading = address;
 }
 
 void FakeBrowserPage::completeLoad(const QString &address, const QString &newTitle)
@@ -25,6 +26,7 @@ void FakeBrowserPage::completeLoad(const QString &address, const QString &newTit
     emit NavigateComplete2(address);
     emit ProgressChange(100, 100);
     emit ProgressChange(-1, 100);
+    loading.clear();
     emit DownloadComplete();
 }
 

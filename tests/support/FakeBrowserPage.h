@@ -23,6 +23,7 @@ public:
     void Refresh() override { calls << QStringLiteral("Refresh"); }
     QString LocationURL() const override { return url; }
     QString LocationName() const override { return title; }
+    QString loadingAddress() const override { return loading; }
 
     /// Plays one whole successful load of @p address with @p newTitle, in the engine's order.
     void completeLoad(const QString &address, const QString &newTitle = QString());
@@ -30,6 +31,7 @@ public:
     int number;
     QString url;
     QString title;
+    QString loading;       // set by Navigate, cleared when a load completes
     QStringList calls;     // "Navigate <address>", "GoBack", ...
     QStringList navigated; // addresses passed to Navigate, in order
 

@@ -184,6 +184,7 @@ void TestWebEngineBrowserPage::pageNotAskedToNavigateHasNoEngine()
     QVERIFY(!engineView(page));
     QCOMPARE(page->LocationURL(), QString());
     QCOMPARE(page->LocationName(), QString());
+    QCOMPARE(page->loadingAddress(), QString());
     QVERIFY(page->widget()->isHidden());
     QCOMPARE(page->widget()->size(), QSize(640, 480));
     // It looks like an empty browser page, whatever the window behind it shows.
@@ -192,10 +193,18 @@ void TestWebEngineBrowserPage::pageNotAskedToNavigateHasNoEngine()
     QCOMPARE(empty.pixelColor(600, 400), QColor(Qt::white));
     QVERIFY(!engineView(page));
 
-    // A hidden page loads all the same, into a view that fills it.
+    // A hidden page loads all the same, into a view that fills it. While it loads, the page
+    // tells what it loads (what a quit in the middle keeps); afterwards nothing.
     QSignalSpy completed(page, &BrowserPage::DownloadComplete);
+    QString loadingAtBegin;
+    const QMetaObject::Connection begin = connect(page, &BrowserPage::DownloadBegin, this,
+                                                  [&] { loadingAtBegin = page->loadingAddress(); });
     page->Navigate(url("/three"));
+    QCOMPARE(page->loadingAddress(), url("/three"));
     QVERIFY(completed.wait(15000));
+    disconnect(begin);
+    QCOMPARE(loadingAtBegin, url("/three"));
+    QCOMPARE(page->loadingAddress(), QString());
     QCOMPARE(page->LocationURL(), url("/three"));
     QCOMPARE(page->LocationName(), TinyHttpServer::title("/three"));
     QVERIFY(page->widget()->isHidden());
