@@ -6,12 +6,18 @@
 #include "FormRegistry.h"
 #include "FrmAbout.h"
 #include "FrmChoseLanguage.h"
+#include "FrmEChecker.h"
 #include "FrmLoadSkin.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
+#include "FrmNewMail.h"
+#include "FrmPostrel.h"
+#include "FrmPostrelFailed.h"
+#include "FrmPostrelsuccess.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "ModBlandat.h"
+#include "ModCheckEmail.h"
 #include "SettingsStore.h"
 #include "SignalQuit.h"
 #include "WebEngineBrowserPageFactory.h"
@@ -55,6 +61,13 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmLoadSkin>(registry));
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
+    registry.add(std::make_unique<frmPostrel>(registry));
+    registry.add(std::make_unique<frmPostrelsuccess>(registry));
+    registry.add(std::make_unique<frmPostrelFailed>(registry));
+    registry.add(std::make_unique<frmEChecker>(registry));
+    registry.add(std::make_unique<frmNewMail>(registry));
+    // The mail check runs on the main window's Timer3 whenever that window exists.
+    modCheckEmail::installChecker(registry);
 
     // A log-out, a shutdown or Ctrl+C in a terminal quits as the Quit command does, so
     // nothing the program saves on the way out is lost.
