@@ -46,6 +46,15 @@ void SmtpConversation::dropSocket()
 
 void SmtpConversation::start(const Request &request)
 {
+    if (m_socket && m_step == Step::Quit) {
+        // The last mail's goodbye is on its way: let it go out on its own.
+        QSslSocket *socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(m_options.smtpReplyTimeoutMs, socket, &QObject::deleteLater);
+        socket->disconnectFromHost();
+    }
     dropSocket();
     m_request = request;
     m_parser.clear();

@@ -3,6 +3,7 @@
 // A mail server on 127.0.0.1 that follows a script: it greets, then answers each command
 // line with the reply the script gives for it, in one piece or byte by byte, or not at all.
 #include <QByteArrayList>
+#include <QHash>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -41,8 +42,6 @@ public:
             while (QTcpSocket *socket = nextPendingConnection()) {
                 ++connections;
                 m_socket = socket;
-                m_buffer.clear();
-                m_inData = false;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
                 write(socket, greeting);
             }
@@ -66,24 +65,25 @@ public:
 private:
     void read(QTcpSocket *socket)
     {
-        m_buffer += socket->readAll();
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
         for (;;) {
-            if (m_inData) {
-                const qsizetype end = m_buffer.indexOf("\r\n.\r\n");
-                if (end < 0 && !m_buffer.startsWith(".\r\n"))
+            if (m_inData.value(socket)) {
+                const qsizetype end = buffer.indexOf("\r\n.\r\n");
+                if (end < 0 && !buffer.startsWith(".\r\n"))
                     return;
                 const qsizetype cut = end < 0 ? 3 : end + 5;
-                message = m_buffer.left(cut);
-                m_buffer.remove(0, cut);
-                m_inData = false;
+                message = buffer.left(cut);
+                buffer.remove(0, cut);
+                m_inData[socket] = false;
                 answer(socket, "<message>");
                 continue;
             }
-            const qsizetype end = m_buffer.indexOf("\r\n");
+            const qsizetype end = buffer.indexOf("\r\n");
             if (end < 0)
                 return;
-            const QByteArray line = m_buffer.left(end);
-            m_buffer.remove(0, end + 2);
+            const QByteArray line = buffer.left(end);
+            buffer.remove(0, end + 2);
             answer(socket, line);
         }
     }
@@ -98,7 +98,7 @@ private:
             mismatches << line;
         }
         if (reply.startsWith("354"))
-            m_inData = true;
+            m_inData[socket] = true;
         write(socket, reply);
         if (!closeAfter.isEmpty() && line.toLower().startsWith(closeAfter.toLower()))
             QTimer::singleShot(inPieces ? 5 * (reply.size() + 2) : 0, socket,
@@ -126,8 +126,8 @@ private:
     }
 
     QPointer<QTcpSocket> m_socket;
-    QByteArray m_buffer;
-    bool m_inData = false;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QTcpSocket *, bool> m_inData;
 };
 
 /// A port on 127.0.0.1 where nothing listens.
