@@ -63,6 +63,7 @@ void SmtpConversation::start(const Request &request)
     m_offersAuth = m_offersStartTls = false;
     m_authMechanisms.clear();
     m_awaitingReply = false;
+    m_composed = {};
     m_running = true;
 
     auto *socket = new QSslSocket(this);

@@ -72,6 +72,9 @@ public:
     void start(const Request &request);
     /// True from start() until finished().
     bool isRunning() const { return m_running; }
+    /// The mail of the last send as composed for the server (before dot-stuffing); empty
+    /// until the conversation reached MAIL FROM.
+    const mailtext::ComposedMail &lastMail() const { return m_composed; }
 
 signals:
     void finished(const orvana::SmtpResult &result);
