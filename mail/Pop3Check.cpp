@@ -63,6 +63,9 @@ void Pop3Check::start(const Request &request)
     connect(socket, &QSslSocket::disconnected, this, &Pop3Check::onDisconnected);
     connect(socket, &QSslSocket::sslErrors, this,
             [this](const QList<QSslError> &errors) { m_sslErrors = errors; });
+    // Commands are short and each waits for its reply: nothing to gain by holding them back.
+    connect(socket, &QSslSocket::connected, socket,
+            [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     m_step = Step::Connecting;
     m_timer.start(m_options.pop3ReplyTimeoutMs);
     if (m_implicitTls) {
@@ -98,8 +101,11 @@ void Pop3Check::send(Step step, const QByteArray &command)
     m_step = step;
     m_awaitingReply = true;
     m_timer.start(m_options.pop3ReplyTimeoutMs);
-    if (m_socket)
+    if (m_socket) {
         m_socket->write(command);
+        // Out now rather than at the next turn of the event loop: every step waits on it.
+        m_socket->flush();
+    }
 }
 
 void Pop3Check::onConnected()

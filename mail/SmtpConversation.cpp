@@ -80,6 +80,9 @@ void SmtpConversation::start(const Request &request)
         if (m_timer.isActive())
             m_timer.start();
     });
+    // Commands are short and each waits for its reply: nothing to gain by holding them back.
+    connect(socket, &QSslSocket::connected, socket,
+            [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     m_step = Step::Connecting;
     m_timer.start(m_options.smtpReplyTimeoutMs);
     socket->connectToHost(request.host, request.port);
@@ -141,8 +144,11 @@ void SmtpConversation::send(Step step, const QByteArray &command)
     m_step = step;
     m_awaitingReply = true;
     m_timer.start(m_options.smtpReplyTimeoutMs);
-    if (m_socket)
+    if (m_socket) {
         m_socket->write(command);
+        // Out now rather than at the next turn of the event loop: every step waits on it.
+        m_socket->flush();
+    }
 }
 
 void SmtpConversation::onConnected()
