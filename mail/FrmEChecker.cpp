@@ -53,12 +53,12 @@ QWidget *frmEChecker::createWindow()
                   twipsRect(2160, 240, 2880, 315));
     m_text2 = box("Text2", label(2, QStringLiteral("Pop3 Port:"), twipsRect(240, 720, 1800, 315)),
                   twipsRect(2160, 720, 2880, 315));
-    m_text3 = box("Text3",
-                  label(3, QStringLiteral("Pop3 UserName:"), twipsRect(240, 1200, 1800, 315)),
-                  twipsRect(2160, 1200, 2880, 315));
-    m_text4 = box("Text4",
-                  label(4, QStringLiteral("Pop3 Password:"), twipsRect(240, 1680, 1800, 315)),
-                  twipsRect(2160, 1680, 2880, 315));
+    m_text3 =
+        box("Text3", label(3, QStringLiteral("Pop3 UserName:"), twipsRect(240, 1200, 1800, 315)),
+            twipsRect(2160, 1200, 2880, 315));
+    m_text4 =
+        box("Text4", label(4, QStringLiteral("Pop3 Password:"), twipsRect(240, 1680, 1800, 315)),
+            twipsRect(2160, 1680, 2880, 315));
     m_text4->setEchoMode(QLineEdit::Password);
 
     QLabel *interval =
@@ -66,8 +66,8 @@ QWidget *frmEChecker::createWindow()
     m_slider1 = new QSlider(Qt::Horizontal, window);
     m_slider1->setObjectName(QStringLiteral("Slider1"));
     m_slider1->setRange(0, 60000);
-    m_slider1->setSingleStep(200);  // one second
-    m_slider1->setPageStep(6000);   // thirty seconds
+    m_slider1->setSingleStep(200); // one second
+    m_slider1->setPageStep(6000);  // thirty seconds
     m_slider1->setValue(0);
     m_slider1->setGeometry(twipsRect(240, 2520, 4800, 375));
     m_slider1->setAccessibleName(interval->text());

@@ -5,8 +5,7 @@ namespace orvana {
 frmNewMail::frmNewMail(FormRegistry &registry)
     : MailNotice(registry, QStringLiteral("frmNewMail"),
                  QStringLiteral("<-- Orvana --> Email Checker"), {countText(1)}, 6000)
-{
-}
+{}
 
 QString frmNewMail::countText(int count)
 {

@@ -49,8 +49,8 @@ frmPostrel::frmPostrel(FormRegistry &registry, const MailOptions &options)
     : Form(registry, QStringLiteral("frmPostrel")), m_options(options), m_conversation(options)
 {
     // Queued: the outcome opens a modal box, which must not run inside the socket's handler.
-    connect(&m_conversation, &SmtpConversation::finished, this,
-            &frmPostrel::onConversationFinished, Qt::QueuedConnection);
+    connect(&m_conversation, &SmtpConversation::finished, this, &frmPostrel::onConversationFinished,
+            Qt::QueuedConnection);
 }
 
 QWidget *frmPostrel::createWindow()
@@ -69,14 +69,15 @@ QWidget *frmPostrel::createWindow()
     m_frame1 = new QGroupBox(window);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(twipsRect(120, 60, 6060, 1215));
-    m_label1 = label(QStringLiteral("Email address:"), m_frame1, "Label1",
-                     twipsRect(120, 240, 1500, 315));
+    m_label1 =
+        label(QStringLiteral("Email address:"), m_frame1, "Label1", twipsRect(120, 240, 1500, 315));
     m_text1 = new QLineEdit(m_frame1);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(twipsRect(1680, 240, 4230, 315));
     m_text1->setAccessibleName(m_label1->text());
     m_label1->setBuddy(m_text1);
-    m_label3 = label(QStringLiteral("Subject:"), m_frame1, "Label3", twipsRect(120, 720, 1500, 315));
+    m_label3 =
+        label(QStringLiteral("Subject:"), m_frame1, "Label3", twipsRect(120, 720, 1500, 315));
     m_text3 = new QLineEdit(m_frame1);
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->setGeometry(twipsRect(1680, 720, 4230, 315));
@@ -86,8 +87,8 @@ QWidget *frmPostrel::createWindow()
     m_frame2 = new QGroupBox(window);
     m_frame2->setObjectName(QStringLiteral("Frame2"));
     m_frame2->setGeometry(twipsRect(120, 1350, 6060, 3690));
-    m_label6 = label(QStringLiteral("Your message:"), m_frame2, "Label6",
-                     twipsRect(120, 180, 3000, 315));
+    m_label6 =
+        label(QStringLiteral("Your message:"), m_frame2, "Label6", twipsRect(120, 180, 3000, 315));
     m_message = new QTextEdit(m_frame2);
     m_message->setObjectName(QStringLiteral("Message"));
     m_message->setAcceptRichText(false);
@@ -220,7 +221,8 @@ bool frmPostrel::SendEmail(const QString &MailServerName, const QString &FromNam
                    .arg(broken.join(QStringLiteral(", "))));
         return false;
     }
-    const mailtext::ServerAddress server = mailtext::parseServer(MailServerName, m_options.smtpPort);
+    const mailtext::ServerAddress server =
+        mailtext::parseServer(MailServerName, m_options.smtpPort);
     if (!server.problem.isEmpty()) {
         refuse(server.problem + QStringLiteral(" Enter the mail server in the settings, as "
                                                "\"host\" or \"host:port\"."));

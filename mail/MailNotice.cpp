@@ -13,8 +13,7 @@ namespace orvana {
 MailNotice::MailNotice(FormRegistry &registry, const QString &name, const QString &caption,
                        const QStringList &lines, int periodMs)
     : Form(registry, name), m_caption(caption), m_lines(lines), m_periodMs(periodMs)
-{
-}
+{}
 
 QWidget *MailNotice::createWindow()
 {
@@ -50,9 +49,12 @@ QWidget *MailNotice::createWindow()
 
     window->adjustSize();
     window->setFixedSize(window->sizeHint().expandedTo(QSize(320, 0)));
+    // Above the middle of the screen, where message boxes come, so that a reason shown
+    // beside the notice leaves it in sight.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
         QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(QPoint(area.center().x(), area.top() + area.height() / 4));
         window->move(frame.topLeft());
     }
     return window;
@@ -96,9 +98,14 @@ bool MailNotice::eventFilter(QObject *watched, QEvent *event)
             // Each showing gets the whole period.
             m_timer1->start();
             break;
-        case QEvent::Hide: m_timer1->stop(); break;
-        case QEvent::MouseButtonPress: Hide(); return true;
-        default: break;
+        case QEvent::Hide:
+            m_timer1->stop();
+            break;
+        case QEvent::MouseButtonPress:
+            Hide();
+            return true;
+        default:
+            break;
         }
     }
     return Form::eventFilter(watched, event);

@@ -45,8 +45,7 @@ QByteArray dateHeader(const QDateTime &when)
                              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
                              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    return (c.toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) + QLatin1Char(' ') +
-            zone)
+    return (c.toString(when, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) + QLatin1Char(' ') + zone)
         .toLatin1();
 }
 
@@ -159,8 +158,8 @@ QByteArray quotedPrintableLine(const QByteArray &line)
     for (int i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line.at(i));
         const bool last = i == line.size() - 1;
-        const bool literal = (c >= 33 && c <= 126 && c != '=') ||
-                             ((c == ' ' || c == '\t') && !last);
+        const bool literal =
+            (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !last);
         if (literal)
             put(QByteArray(1, char(c)));
         else
@@ -259,8 +258,8 @@ QByteArray envelopeAddress(const QString &address, QString *problem)
         return QByteArray();
     };
     if (hasLineBreak(address))
-        return fail(QStringLiteral("The address \"%1\" holds a line break.")
-                        .arg(address.simplified()));
+        return fail(
+            QStringLiteral("The address \"%1\" holds a line break.").arg(address.simplified()));
     const QString a = address.trimmed();
     if (a.isEmpty())
         return fail(QStringLiteral("No address is given."));
@@ -332,8 +331,8 @@ ServerAddress parseServer(const QString &setting, quint16 defaultPort)
     }
     for (QChar c : server.host)
         if (c.isSpace() || c.unicode() < 0x20) {
-            server.problem =
-                QStringLiteral("The server \"%1\" holds a space or a line break.").arg(s.simplified());
+            server.problem = QStringLiteral("The server \"%1\" holds a space or a line break.")
+                                 .arg(s.simplified());
             return server;
         }
     server.port = defaultPort;

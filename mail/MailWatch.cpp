@@ -76,8 +76,8 @@ void MailWatch::apply()
         m_timer3->stop();
         return;
     }
-    m_timer3->setInterval(modCheckEmail::checkIntervalMs(store.GetSetting(
-        kApplication, keys::SectionEmailChecker, keys::EmailCheckerIntervall)));
+    m_timer3->setInterval(modCheckEmail::checkIntervalMs(
+        store.GetSetting(kApplication, keys::SectionEmailChecker, keys::EmailCheckerIntervall)));
     m_timer3->start();
     // The first count should not wait a whole interval.
     QTimer::singleShot(0, this, &MailWatch::Timer3_Timer);
@@ -121,11 +121,13 @@ void MailWatch::onFinished(const Pop3Result &result)
     m_lastCount = result.count;
     if (m_label) {
         m_label->setText(countText(result.count));
-        m_label->setToolTip(result.count == 1 ? QStringLiteral("1 message waiting")
-                                              : QStringLiteral("%1 messages waiting").arg(result.count));
+        m_label->setToolTip(result.count == 1
+                                ? QStringLiteral("1 message waiting")
+                                : QStringLiteral("%1 messages waiting").arg(result.count));
     }
     if (result.count > previous) {
-        if (auto *notice = qobject_cast<frmNewMail *>(m_registry.find(QStringLiteral("frmNewMail"))))
+        if (auto *notice =
+                qobject_cast<frmNewMail *>(m_registry.find(QStringLiteral("frmNewMail"))))
             notice->showCount(result.count);
     }
     emit checked(result);

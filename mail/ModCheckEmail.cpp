@@ -28,11 +28,11 @@ StoredRequest storedRequest(const SettingsStore &store)
         stored.problem = QStringLiteral("No POP3 server is set for the Email Checker.");
     } else if (std::any_of(r.host.cbegin(), r.host.cend(),
                            [](QChar c) { return c.isSpace() || c.unicode() < 0x20; })) {
-        stored.problem =
-            QStringLiteral("The POP3 server \"%1\" holds a space or a line break.").arg(r.host.simplified());
+        stored.problem = QStringLiteral("The POP3 server \"%1\" holds a space or a line break.")
+                             .arg(r.host.simplified());
     } else if (!ok || port == 0 || port > 65535) {
-        stored.problem = QStringLiteral("The POP3 port \"%1\" is not a number from 1 to 65535.")
-                             .arg(portText);
+        stored.problem =
+            QStringLiteral("The POP3 port \"%1\" is not a number from 1 to 65535.").arg(portText);
     } else if (mailtext::hasLineBreak(r.user) || mailtext::hasLineBreak(r.password)) {
         stored.problem = QStringLiteral("The POP3 user name or password holds a line break, which "
                                         "would pass as a command to the server; the check was "

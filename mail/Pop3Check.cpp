@@ -87,12 +87,17 @@ QString Pop3Check::serverText() const
 int Pop3Check::messageNumber() const
 {
     switch (m_step) {
-    case Step::User: return 6;
-    case Step::Pass: return 8;
-    case Step::Stat: return 10;
+    case Step::User:
+        return 6;
+    case Step::Pass:
+        return 8;
+    case Step::Stat:
+        return 10;
     case Step::Connecting:
-    case Step::Greeting: return 4;
-    default: return 0;
+    case Step::Greeting:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -287,7 +292,8 @@ void Pop3Check::handle(const QByteArray &line)
     }
     case Step::Idle:
     case Step::Connecting:
-    case Step::Handshake: return;
+    case Step::Handshake:
+        return;
     }
 }
 
@@ -353,15 +359,28 @@ void Pop3Check::onTimeout()
                     .arg(serverText())
                     .arg(seconds));
         return;
-    case Step::Greeting: what = QStringLiteral("with its greeting"); break;
-    case Step::User: what = QStringLiteral("to the user name (USER)"); break;
-    case Step::Pass: what = QStringLiteral("to the password (PASS)"); break;
-    case Step::Stat: what = QStringLiteral("to the mailbox status request (STAT)"); break;
+    case Step::Greeting:
+        what = QStringLiteral("with its greeting");
+        break;
+    case Step::User:
+        what = QStringLiteral("to the user name (USER)");
+        break;
+    case Step::Pass:
+        what = QStringLiteral("to the password (PASS)");
+        break;
+    case Step::Stat:
+        what = QStringLiteral("to the mailbox status request (STAT)");
+        break;
     case Step::Capa:
-    case Step::CapaLines: what = QStringLiteral("to the capability request (CAPA)"); break;
+    case Step::CapaLines:
+        what = QStringLiteral("to the capability request (CAPA)");
+        break;
     case Step::Stls:
-    case Step::Handshake: what = QStringLiteral("to the switch to encryption (STLS)"); break;
-    case Step::Idle: return;
+    case Step::Handshake:
+        what = QStringLiteral("to the switch to encryption (STLS)");
+        break;
+    case Step::Idle:
+        return;
     }
     fail(messageNumber(), QStringLiteral("The POP3 server %1 did not answer %2 within %3 seconds.")
                               .arg(serverText(), what)

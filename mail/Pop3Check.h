@@ -66,7 +66,18 @@ signals:
     void finished(const orvana::Pop3Result &result);
 
 private:
-    enum class Step { Idle, Connecting, Greeting, Capa, CapaLines, Stls, Handshake, User, Pass, Stat };
+    enum class Step {
+        Idle,
+        Connecting,
+        Greeting,
+        Capa,
+        CapaLines,
+        Stls,
+        Handshake,
+        User,
+        Pass,
+        Stat
+    };
 
     void onConnected();
     void onEncrypted();

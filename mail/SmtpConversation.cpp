@@ -100,13 +100,18 @@ QString SmtpConversation::stepText() const
 {
     switch (m_step) {
     case Step::Idle:
-    case Step::Connecting: return QStringLiteral("the connection");
-    case Step::Greeting: return QStringLiteral("the connection (its greeting)");
+    case Step::Connecting:
+        return QStringLiteral("the connection");
+    case Step::Greeting:
+        return QStringLiteral("the connection (its greeting)");
     case Step::Ehlo:
-    case Step::EhloAgain: return QStringLiteral("the greeting EHLO");
-    case Step::Helo: return QStringLiteral("the greeting HELO");
+    case Step::EhloAgain:
+        return QStringLiteral("the greeting EHLO");
+    case Step::Helo:
+        return QStringLiteral("the greeting HELO");
     case Step::StartTls:
-    case Step::Handshake: return QStringLiteral("the switch to an encrypted connection (STARTTLS)");
+    case Step::Handshake:
+        return QStringLiteral("the switch to an encrypted connection (STARTTLS)");
     case Step::AuthPlain:
     case Step::AuthLogin:
     case Step::AuthLoginUser:
@@ -116,9 +121,12 @@ QString SmtpConversation::stepText() const
         return QStringLiteral("the sender address <%1>").arg(m_request.mail.fromAddress);
     case Step::RcptTo:
         return QStringLiteral("the recipient address <%1>").arg(m_request.mail.toAddress);
-    case Step::Data: return QStringLiteral("the start of the message (DATA)");
-    case Step::Body: return QStringLiteral("the message");
-    case Step::Quit: return QStringLiteral("the end of the conversation (QUIT)");
+    case Step::Data:
+        return QStringLiteral("the start of the message (DATA)");
+    case Step::Body:
+        return QStringLiteral("the message");
+    case Step::Quit:
+        return QStringLiteral("the end of the conversation (QUIT)");
     }
     return {};
 }
@@ -307,7 +315,8 @@ void SmtpConversation::handle(const SmtpReply &reply)
         return;
     case Step::Idle:
     case Step::Connecting:
-    case Step::Handshake: return;
+    case Step::Handshake:
+        return;
     }
 }
 

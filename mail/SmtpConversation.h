@@ -60,7 +60,7 @@ public:
     {
         QString host;
         quint16 port = 25;
-        QString user;     ///< for AUTH; empty: no signing in
+        QString user; ///< for AUTH; empty: no signing in
         QString password;
         mailtext::MailParts mail;
     };
@@ -81,8 +81,23 @@ signals:
 
 private:
     enum class Step {
-        Idle, Connecting, Greeting, Ehlo, Helo, StartTls, Handshake, EhloAgain, AuthPlain,
-        AuthLogin, AuthLoginUser, AuthLoginPassword, MailFrom, RcptTo, Data, Body, Quit
+        Idle,
+        Connecting,
+        Greeting,
+        Ehlo,
+        Helo,
+        StartTls,
+        Handshake,
+        EhloAgain,
+        AuthPlain,
+        AuthLogin,
+        AuthLoginUser,
+        AuthLoginPassword,
+        MailFrom,
+        RcptTo,
+        Data,
+        Body,
+        Quit
     };
 
     void onConnected();

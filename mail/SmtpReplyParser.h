@@ -34,7 +34,10 @@ public:
     bool hasReply() const { return !m_replies.isEmpty(); }
     SmtpReply takeReply() { return m_replies.takeFirst(); }
     /// True while received text waits beyond the replies taken (a reply begun, or more replies).
-    bool hasPendingText() const { return hasReply() || !m_current.lines.isEmpty() || m_lines.hasPendingText(); }
+    bool hasPendingText() const
+    {
+        return hasReply() || !m_current.lines.isEmpty() || m_lines.hasPendingText();
+    }
     bool failed() const { return !m_problem.isEmpty(); }
     QString problem() const { return m_problem; }
     void clear();

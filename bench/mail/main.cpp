@@ -111,11 +111,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < k; ++i) {
             QEventLoop loop;
             SmtpResult result;
-            auto connection = QObject::connect(&c, &SmtpConversation::finished, &loop,
-                                               [&](const SmtpResult &r) {
-                                                   result = r;
-                                                   loop.quit();
-                                               });
+            auto connection =
+                QObject::connect(&c, &SmtpConversation::finished, &loop, [&](const SmtpResult &r) {
+                    result = r;
+                    loop.quit();
+                });
             QElapsedTimer clock;
             clock.start();
             c.start(request);
@@ -128,11 +128,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < k; ++i) {
             QEventLoop loop;
             Pop3Result result;
-            auto connection = QObject::connect(&check, &Pop3Check::finished, &loop,
-                                               [&](const Pop3Result &r) {
-                                                   result = r;
-                                                   loop.quit();
-                                               });
+            auto connection =
+                QObject::connect(&check, &Pop3Check::finished, &loop, [&](const Pop3Result &r) {
+                    result = r;
+                    loop.quit();
+                });
             QElapsedTimer clock;
             clock.start();
             check.start({kHost, kPop3Port, kUser, kPassword});
@@ -148,8 +148,7 @@ int main(int argc, char **argv)
                       kUser + QStringLiteral("@localhost"), kUser, kPassword, body.fileName(),
                       QString::number(k)});
         if (!python.waitForFinished(300000) || python.exitCode() != 0)
-            return fail("reference clients",
-                        QString::fromLocal8Bit(python.readAllStandardError()))
+            return fail("reference clients", QString::fromLocal8Bit(python.readAllStandardError()))
                        ? 0
                        : 1;
         for (const QByteArray &line : python.readAllStandardOutput().split('\n')) {

@@ -30,9 +30,9 @@ public:
     /// Closes the connection after the reply to this command (case-insensitive prefix).
     QByteArray closeAfter;
 
-    QByteArrayList commands;    // every line received, and "<message>" for a mail's text
-    QByteArray message;         // the last mail's text as received after DATA
-    QByteArrayList mismatches;  // lines that came when the script expected another
+    QByteArrayList commands;   // every line received, and "<message>" for a mail's text
+    QByteArray message;        // the last mail's text as received after DATA
+    QByteArrayList mismatches; // lines that came when the script expected another
     int connections = 0;
 
     ScriptedServer()

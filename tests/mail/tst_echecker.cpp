@@ -27,7 +27,10 @@ QString stored(MailFixture &f, const char *key)
 
 QList<ScriptedServer::Exchange> check(const QByteArray &stat)
 {
-    return {{"CAPA", "-ERR\r\n"}, {"USER", "+OK\r\n"}, {"PASS", "+OK\r\n"}, {"STAT", stat},
+    return {{"CAPA", "-ERR\r\n"},
+            {"USER", "+OK\r\n"},
+            {"PASS", "+OK\r\n"},
+            {"STAT", stat},
             {"QUIT", "+OK\r\n"}};
 }
 
@@ -72,9 +75,16 @@ private slots:
     {
         MailFixture f;
         f.checker->Show();
-        QCOMPARE(f.checker->window()->windowTitle(), QStringLiteral("<-- Orvana --> Email Checker"));
-        const QStringList captions{"Pop3 Host:", "Pop3 Port:", "Pop3 UserName:", "Pop3 Password:",
-                                   "Email Checker Intervall:", "0 s", "150 s", "300 s"};
+        QCOMPARE(f.checker->window()->windowTitle(),
+                 QStringLiteral("<-- Orvana --> Email Checker"));
+        const QStringList captions{"Pop3 Host:",
+                                   "Pop3 Port:",
+                                   "Pop3 UserName:",
+                                   "Pop3 Password:",
+                                   "Email Checker Intervall:",
+                                   "0 s",
+                                   "150 s",
+                                   "300 s"};
         for (int n = 1; n <= 8; ++n) {
             QCOMPARE(f.checker->Label(n)->text(), captions.at(n - 1));
             QVERIFY2(f.checker->Label(n)->sizeHint().width() <= f.checker->Label(n)->width(),
@@ -93,7 +103,8 @@ private slots:
         for (QLineEdit *box : boxes)
             QVERIFY(box->text().isEmpty());
         QVERIFY(!f.checker->Option1()->isChecked());
-        QVERIFY(!f.store->hasSetting(kApplication, keys::SectionEmailChecker, keys::EmailCheckerEnabled));
+        QVERIFY(!f.store->hasSetting(kApplication, keys::SectionEmailChecker,
+                                     keys::EmailCheckerEnabled));
     }
 
     void loadsWhatIsStored_data()
@@ -159,7 +170,8 @@ private slots:
         // The store with the password in it is the user's alone.
         const QFile::Permissions mode = QFile::permissions(f.store->filePath());
         QVERIFY(mode & QFile::ReadOwner);
-        QVERIFY(!(mode & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
+        QVERIFY(!(mode &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)));
     }
 
     void lineBreakInTheSignInIsRefused_data()
@@ -182,7 +194,8 @@ private slots:
         QCOMPARE(f.dialogs.messages().size(), 1);
         QVERIFY(f.dialogs.messages().first().contains(QStringLiteral("line break")));
         QVERIFY(f.checker->window()->isVisible());
-        QVERIFY(!f.store->hasSetting(kApplication, keys::SectionEmailChecker, keys::EmailCheckerUserName));
+        QVERIFY(!f.store->hasSetting(kApplication, keys::SectionEmailChecker,
+                                     keys::EmailCheckerUserName));
         // One that reached the store some other way is not sent either.
         f.setChecker(QStringLiteral("127.0.0.1"), QStringLiteral("110"), user, password);
         QString problem;
@@ -212,7 +225,8 @@ private slots:
     void countOnTheMainWindow()
     {
         WatchFixture f;
-        f.server.script = check("+OK 3 1234\r\n") + check("+OK 3 1500\r\n") + check("+OK 5 2000\r\n");
+        f.server.script =
+            check("+OK 3 1234\r\n") + check("+OK 3 1500\r\n") + check("+OK 5 2000\r\n");
         f.setChecker(QStringLiteral("127.0.0.1"), QString::number(f.server.port()),
                      QStringLiteral("anna"), QStringLiteral("pw"), QStringLiteral("True"),
                      QStringLiteral("12000"));
@@ -311,7 +325,8 @@ private slots:
         QVERIFY(f.timer3()->isActive());
         QVERIFY(checked.wait(5000));
         QCOMPARE(f.watch->countLabel()->text(), QStringLiteral("Mail: 2"));
-        QCOMPARE(f.main->StatusBar1()->findChildren<QLabel *>(QStringLiteral("MailCount")).size(), 1);
+        QCOMPARE(f.main->StatusBar1()->findChildren<QLabel *>(QStringLiteral("MailCount")).size(),
+                 1);
     }
 };
 

@@ -131,8 +131,9 @@ private slots:
         QTest::newRow("no sign-in where one is needed")
             << int(peers::kSmtpTls) << kUser + QStringLiteral("@localhost") << false
             << QStringLiteral("Access denied");
-        QTest::newRow("wrong password") << int(peers::kSmtpTls) << kUser + QStringLiteral("@localhost")
-                                        << true << QStringLiteral("535");
+        QTest::newRow("wrong password")
+            << int(peers::kSmtpTls) << kUser + QStringLiteral("@localhost") << true
+            << QStringLiteral("535");
     }
 
     void refusalsQuoteTheServer()
@@ -166,7 +167,8 @@ private slots:
         QCOMPARE(int(result.outcome), int(Outcome::TlsFailed));
         QVERIFY2(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(peers::kSmtpTls)),
                  qPrintable(result.message));
-        QVERIFY2(result.message.contains(QStringLiteral("certificate")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("certificate")),
+                 qPrintable(result.message));
         QVERIFY(!result.authenticated);
         QVERIFY(peers::messageFiles(kUser).isEmpty());
     }
@@ -187,7 +189,8 @@ private slots:
         peers::clearMailbox(kCountUser);
         SmtpConversation c(peers::trustingOptions());
         for (int i = 0; i < 2; ++i)
-            QVERIFY(send(c, request(peers::kSmtp, kCountUser + QStringLiteral("@example.com"))).sent());
+            QVERIFY(
+                send(c, request(peers::kSmtp, kCountUser + QStringLiteral("@example.com"))).sent());
         QTRY_COMPARE_WITH_TIMEOUT(peers::messageFiles(kCountUser).size(), 2, 10000);
         const Pop3Result result =
             check(peers::trustingOptions(), quint16(port), kCountUser, kCountPassword);
@@ -205,8 +208,8 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("wrong password") << int(peers::kPop3) << QStringLiteral("wrong") << true << 8
                                         << QStringLiteral("-ERR [AUTH] Authentication failed.");
-        QTest::newRow("untrusted certificate, STLS")
-            << int(peers::kPop3Stls) << kCountPassword << false << 0 << QStringLiteral("certificate");
+        QTest::newRow("untrusted certificate, STLS") << int(peers::kPop3Stls) << kCountPassword
+                                                     << false << 0 << QStringLiteral("certificate");
         QTest::newRow("untrusted certificate, implicit TLS")
             << int(peers::kPop3s) << kCountPassword << false << 0 << QStringLiteral("certificate");
     }

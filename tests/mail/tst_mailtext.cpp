@@ -64,8 +64,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         const QDate d(1999, 12, 8);
         const QTime t(21, 14, 5);
-        QTest::newRow("east of Greenwich") << QDateTime(d, t, QTimeZone(3600))
-                                           << QByteArray("Wed, 08 Dec 1999 21:14:05 +0100");
+        QTest::newRow("east of Greenwich")
+            << QDateTime(d, t, QTimeZone(3600)) << QByteArray("Wed, 08 Dec 1999 21:14:05 +0100");
         QTest::newRow("west, half hours") << QDateTime(d, t, QTimeZone(-(5 * 3600 + 1800)))
                                           << QByteArray("Wed, 08 Dec 1999 21:14:05 -0530");
         QTest::newRow("UTC") << QDateTime(QDate(2024, 3, 1), QTime(7, 0, 9), QTimeZone(0))
@@ -101,9 +101,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("short") << QStringLiteral("Grüße");
-        QTest::newRow("long, to be cut") << QStringLiteral("Ärger über Öl, Ölförderung und Übermut — ") +
-                                                QStringLiteral("日本語のテキストもある ") +
-                                                QStringLiteral("and emoji 😀😀😀😀😀😀😀😀😀😀");
+        QTest::newRow("long, to be cut")
+            << QStringLiteral("Ärger über Öl, Ölförderung und Übermut — ") +
+                   QStringLiteral("日本語のテキストもある ") +
+                   QStringLiteral("and emoji 😀😀😀😀😀😀😀😀😀😀");
         QTest::newRow("empty") << QString();
     }
 
@@ -127,11 +128,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("plain words") << QStringLiteral("Velmora user") << QByteArray("Velmora user");
-        QTest::newRow("specials quoted") << QStringLiteral("Berg, Anna (work)")
-                                         << QByteArray("\"Berg, Anna (work)\"");
-        QTest::newRow("quote and backslash escaped") << QStringLiteral("A \"B\" \\ C")
-                                                     << QByteArray("\"A \\\"B\\\" \\\\ C\"");
+        QTest::newRow("plain words")
+            << QStringLiteral("Velmora user") << QByteArray("Velmora user");
+        QTest::newRow("specials quoted")
+            << QStringLiteral("Berg, Anna (work)") << QByteArray("\"Berg, Anna (work)\"");
+        QTest::newRow("quote and backslash escaped")
+            << QStringLiteral("A \"B\" \\ C") << QByteArray("\"A \\\"B\\\" \\\\ C\"");
         QTest::newRow("empty") << QString() << QByteArray();
     }
 
@@ -188,9 +190,10 @@ private slots:
         QTest::newRow("LF") << QStringLiteral("a\nb") << QByteArrayList{"a", "b"};
         QTest::newRow("CRLF") << QStringLiteral("a\r\nb") << QByteArrayList{"a", "b"};
         QTest::newRow("bare CR") << QStringLiteral("a\rb") << QByteArrayList{"a", "b"};
-        QTest::newRow("mixed, empty lines") << QStringLiteral("a\r\n\nb\r") << QByteArrayList{"a", "", "b", ""};
-        QTest::newRow("paragraph separator") << (QStringLiteral("a") + QChar::ParagraphSeparator + "b")
-                                             << QByteArrayList{"a", "b"};
+        QTest::newRow("mixed, empty lines")
+            << QStringLiteral("a\r\n\nb\r") << QByteArrayList{"a", "", "b", ""};
+        QTest::newRow("paragraph separator")
+            << (QStringLiteral("a") + QChar::ParagraphSeparator + "b") << QByteArrayList{"a", "b"};
         QTest::newRow("UTF-8") << QStringLiteral("å") << QByteArrayList{"\xc3\xa5"};
     }
 
@@ -231,10 +234,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("a lone dot") << QByteArray("a\r\n.\r\nb\r\n")
-                                    << QByteArray("a\r\n..\r\nb\r\n.\r\n");
-        QTest::newRow("leading dots") << QByteArray(".x\r\n..y\r\n")
-                                      << QByteArray("..x\r\n...y\r\n.\r\n");
+        QTest::newRow("a lone dot")
+            << QByteArray("a\r\n.\r\nb\r\n") << QByteArray("a\r\n..\r\nb\r\n.\r\n");
+        QTest::newRow("leading dots")
+            << QByteArray(".x\r\n..y\r\n") << QByteArray("..x\r\n...y\r\n.\r\n");
         QTest::newRow("dots inside stay") << QByteArray("a.b.\r\n") << QByteArray("a.b.\r\n.\r\n");
     }
 
@@ -286,8 +289,8 @@ private slots:
             << QStringLiteral("Grüße") << false << QByteArray("quoted-printable");
         QTest::newRow("line too long for SMTP")
             << QStringLiteral("y").repeated(1200) << true << QByteArray("quoted-printable");
-        QTest::newRow("control character") << QStringLiteral("a\x01") << true
-                                           << QByteArray("quoted-printable");
+        QTest::newRow("control character")
+            << QStringLiteral("a\x01") << true << QByteArray("quoted-printable");
     }
 
     void bodyEncodingFollowsTheText()
@@ -330,11 +333,13 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("plain") << QStringLiteral("a.b+c@example.com") << QByteArray("a.b+c@example.com");
+        QTest::newRow("plain") << QStringLiteral("a.b+c@example.com")
+                               << QByteArray("a.b+c@example.com");
         QTest::newRow("blanks around") << QStringLiteral("  a@b.se ") << QByteArray("a@b.se");
         QTest::newRow("domain in another script")
             << QStringLiteral("info@bücher.example") << QByteArray("info@xn--bcher-kva.example");
-        QTest::newRow("local name only") << QStringLiteral("postmaster") << QByteArray("postmaster");
+        QTest::newRow("local name only")
+            << QStringLiteral("postmaster") << QByteArray("postmaster");
         QTest::newRow("empty") << QString() << QByteArray();
         QTest::newRow("line feed") << QStringLiteral("a@b\nRCPT TO:<c@d>") << QByteArray();
         QTest::newRow("carriage return") << QStringLiteral("a@b\r") << QByteArray();
@@ -360,14 +365,20 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
         QTest::addColumn<bool>("usable");
-        QTest::newRow("host") << QStringLiteral("mail.example.org") << QStringLiteral("mail.example.org") << 25 << true;
-        QTest::newRow("host and port") << QStringLiteral("mail.example.org:587") << QStringLiteral("mail.example.org") << 587 << true;
-        QTest::newRow("blanks") << QStringLiteral(" 127.0.0.1:2525 ") << QStringLiteral("127.0.0.1") << 2525 << true;
+        QTest::newRow("host") << QStringLiteral("mail.example.org")
+                              << QStringLiteral("mail.example.org") << 25 << true;
+        QTest::newRow("host and port") << QStringLiteral("mail.example.org:587")
+                                       << QStringLiteral("mail.example.org") << 587 << true;
+        QTest::newRow("blanks") << QStringLiteral(" 127.0.0.1:2525 ") << QStringLiteral("127.0.0.1")
+                                << 2525 << true;
         QTest::newRow("bare IPv6") << QStringLiteral("::1") << QStringLiteral("::1") << 25 << true;
-        QTest::newRow("IPv6 with port") << QStringLiteral("[::1]:2525") << QStringLiteral("::1") << 2525 << true;
-        QTest::newRow("IPv6 in brackets") << QStringLiteral("[::1]") << QStringLiteral("::1") << 25 << true;
+        QTest::newRow("IPv6 with port")
+            << QStringLiteral("[::1]:2525") << QStringLiteral("::1") << 2525 << true;
+        QTest::newRow("IPv6 in brackets")
+            << QStringLiteral("[::1]") << QStringLiteral("::1") << 25 << true;
         QTest::newRow("empty") << QString() << QString() << 0 << false;
-        QTest::newRow("port not a number") << QStringLiteral("host:smtp") << QString() << 0 << false;
+        QTest::newRow("port not a number")
+            << QStringLiteral("host:smtp") << QString() << 0 << false;
         QTest::newRow("port too big") << QStringLiteral("host:70000") << QString() << 0 << false;
         QTest::newRow("port zero") << QStringLiteral("host:0") << QString() << 0 << false;
         QTest::newRow("colon without port") << QStringLiteral("host:") << QString() << 0 << false;

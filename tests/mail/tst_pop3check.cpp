@@ -115,15 +115,18 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("greeting") << QByteArray("-ERR go away\r\n") << -1 << QByteArray() << 4
                                   << QStringLiteral("did not greet");
-        QTest::newRow("user name") << QByteArray("+OK\r\n") << 1 << QByteArray("-ERR no such user\r\n")
-                                   << 6 << QStringLiteral("refused the user name \"anna\"");
+        QTest::newRow("user name")
+            << QByteArray("+OK\r\n") << 1 << QByteArray("-ERR no such user\r\n") << 6
+            << QStringLiteral("refused the user name \"anna\"");
         QTest::newRow("password") << QByteArray("+OK\r\n") << 2
                                   << QByteArray("-ERR [AUTH] Authentication failed.\r\n") << 8
                                   << QStringLiteral("refused the password");
-        QTest::newRow("status") << QByteArray("+OK\r\n") << 3 << QByteArray("-ERR mailbox locked\r\n")
-                                << 10 << QStringLiteral("mailbox status");
-        QTest::newRow("status without a count") << QByteArray("+OK\r\n") << 3 << QByteArray("+OK\r\n")
-                                                << 10 << QStringLiteral("without a message count");
+        QTest::newRow("status") << QByteArray("+OK\r\n") << 3
+                                << QByteArray("-ERR mailbox locked\r\n") << 10
+                                << QStringLiteral("mailbox status");
+        QTest::newRow("status without a count")
+            << QByteArray("+OK\r\n") << 3 << QByteArray("+OK\r\n") << 10
+            << QStringLiteral("without a message count");
     }
 
     void failures()
@@ -179,7 +182,8 @@ private slots:
         QVERIFY(!result.ok);
         QCOMPARE(result.failedStep, step);
         QVERIFY2(result.message.contains(words), qPrintable(result.message));
-        QVERIFY2(result.message.contains(QStringLiteral("within 1 seconds")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("within 1 seconds")),
+                 qPrintable(result.message));
     }
 
     void replyNoCommandAskedFor()
@@ -192,7 +196,8 @@ private slots:
         Pop3Check check(fastOptions());
         const Pop3Result result = run(check, request(server.port()));
         QVERIFY(!result.ok);
-        QVERIFY2(result.message.contains(QStringLiteral("no command asked for")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("no command asked for")),
+                 qPrintable(result.message));
         QCOMPARE(server.commands, (QByteArrayList{"CAPA", "USER anna"}));
     }
 
@@ -202,7 +207,8 @@ private slots:
         const quint16 port = closedPort();
         const Pop3Result result = run(check, request(port));
         QCOMPARE(result.failedStep, 4);
-        QVERIFY2(result.message.contains(QStringLiteral("Could not connect")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("Could not connect")),
+                 qPrintable(result.message));
     }
 
     void offeredStlsIsUsedOrTheCheckEnds()
@@ -226,7 +232,8 @@ private slots:
         Pop3Check check(fastOptions());
         const Pop3Result result = run(check, request(server.port()));
         QVERIFY(!result.ok);
-        QVERIFY2(result.message.contains(QStringLiteral("-ERR not now")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("-ERR not now")),
+                 qPrintable(result.message));
         QCOMPARE(server.commands, (QByteArrayList{"CAPA", "STLS"}));
     }
 };

@@ -78,9 +78,9 @@ private slots:
         QCOMPARE(f.postrel->ProgressBar1()->value(), 0);
         QCOMPARE(f.postrel->Timer1()->interval(), 70);
         QVERIFY(!f.postrel->Timer1()->isActive());
-        for (const char *name : {"Frame1", "Frame2", "Label1", "Text1", "Label3", "Text3",
-                                 "Label6", "Message", "Label5", "Label4", "Image1", "Image2",
-                                 "ProgressBar1", "Timer1"})
+        for (const char *name :
+             {"Frame1", "Frame2", "Label1", "Text1", "Label3", "Text3", "Label6", "Message",
+              "Label5", "Label4", "Image1", "Image2", "ProgressBar1", "Timer1"})
             QVERIFY2(w->findChild<QObject *>(QString::fromLatin1(name)), name);
         // Screen readers find each box by its label and the two captions as buttons.
         QCOMPARE(f.postrel->Text1()->accessibleName(), QStringLiteral("Email address:"));
@@ -106,7 +106,8 @@ private slots:
         typeText(f.postrel->Message()->viewport(), QStringLiteral("Kl. 15 i köket."));
         QSignalSpy finished(f.postrel, &frmPostrel::sendFinished);
         QTest::mouseClick(f.postrel->Label5(), Qt::LeftButton);
-        QCOMPARE(f.postrel->window()->windowTitle(), QStringLiteral("< -- Postrel -- > Working..."));
+        QCOMPARE(f.postrel->window()->windowTitle(),
+                 QStringLiteral("< -- Postrel -- > Working..."));
         QVERIFY(f.postrel->Timer1()->isActive());
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toBool(), true);
@@ -167,7 +168,8 @@ private slots:
         QVERIFY(f.postrel->ProgressBar1()->value() < 100);
         QVERIFY(f.postrel->isSending());
         QVERIFY(!f.failed->isLoaded() && !f.success->isLoaded());
-        QCOMPARE(f.postrel->window()->windowTitle(), QStringLiteral("< -- Postrel -- > Working..."));
+        QCOMPARE(f.postrel->window()->windowTitle(),
+                 QStringLiteral("< -- Postrel -- > Working..."));
         // A second Send while this one runs starts nothing.
         QTest::mouseClick(f.postrel->Label5(), Qt::LeftButton);
         QVERIFY(!f.postrel->SendEmail(QStringLiteral("127.0.0.1"), {}, QStringLiteral("a@b.c"), {},
@@ -193,12 +195,12 @@ private slots:
         QTest::newRow("command in the recipient")
             << QStringLiteral("bo@example.org\r\nRCPT TO:<victim@example.net>")
             << QStringLiteral("x") << QStringLiteral("Anna") << me << QStringLiteral("line break");
-        QTest::newRow("header in the subject") << to << QStringLiteral("x\nBcc: victim@example.net")
-                                               << QStringLiteral("Anna") << me
-                                               << QStringLiteral("subject");
-        QTest::newRow("header in the name") << to << QStringLiteral("x")
-                                            << QStringLiteral("Anna\rBcc: v@example.net") << me
-                                            << QStringLiteral("your name");
+        QTest::newRow("header in the subject")
+            << to << QStringLiteral("x\nBcc: victim@example.net") << QStringLiteral("Anna") << me
+            << QStringLiteral("subject");
+        QTest::newRow("header in the name")
+            << to << QStringLiteral("x") << QStringLiteral("Anna\rBcc: v@example.net") << me
+            << QStringLiteral("your name");
         QTest::newRow("command in the address")
             << to << QStringLiteral("x") << QStringLiteral("Anna")
             << QStringLiteral("anna@example.com\nDATA") << QStringLiteral("your address");
@@ -225,7 +227,8 @@ private slots:
         QTest::mouseClick(f.postrel->Label5(), Qt::LeftButton);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(f.dialogs.messages().size(), 1);
-        QVERIFY2(f.dialogs.messages().first().contains(words), qPrintable(f.dialogs.messages().first()));
+        QVERIFY2(f.dialogs.messages().first().contains(words),
+                 qPrintable(f.dialogs.messages().first()));
         QVERIFY(!f.postrel->isSending());
         QVERIFY(f.shown(f.failed));
         QVERIFY(!f.shown(f.success));
@@ -253,7 +256,8 @@ private slots:
         f.compose(QStringLiteral("bo@example.org"), QStringLiteral("x"), QStringLiteral("y"));
         QTest::mouseClick(f.postrel->Label5(), Qt::LeftButton);
         QCOMPARE(f.dialogs.messages().size(), 1);
-        QVERIFY2(f.dialogs.messages().first().contains(words), qPrintable(f.dialogs.messages().first()));
+        QVERIFY2(f.dialogs.messages().first().contains(words),
+                 qPrintable(f.dialogs.messages().first()));
         QVERIFY(f.shown(f.failed));
     }
 

@@ -62,7 +62,8 @@ private slots:
         QTest::addColumn<QByteArray>("ehloReply");
         QTest::newRow("one piece, one-line EHLO") << false << QByteArray("250 test.example\r\n");
         QTest::newRow("byte by byte, multi-line EHLO")
-            << true << QByteArray("250-test.example\r\n250-PIPELINING\r\n250-SIZE 1000\r\n250 DSN\r\n");
+            << true
+            << QByteArray("250-test.example\r\n250-PIPELINING\r\n250-SIZE 1000\r\n250 DSN\r\n");
     }
 
     void sendsOneMail()
@@ -112,7 +113,8 @@ private slots:
                                    << hello << QStringLiteral("recipient address <bo@example.org>")
                                    << QStringLiteral("550 5.1.1 <bo@example.org>: User unknown");
         QTest::newRow("data") << refusedAt(3, "554 5.5.1 No valid recipients\r\n") << hello
-                              << QStringLiteral("DATA") << QStringLiteral("554 5.5.1 No valid recipients");
+                              << QStringLiteral("DATA")
+                              << QStringLiteral("554 5.5.1 No valid recipients");
         QTest::newRow("message") << refusedAt(4, "552 5.3.4 Message too big\r\n") << hello
                                  << QStringLiteral("the message")
                                  << QStringLiteral("552 5.3.4 Message too big");
@@ -160,7 +162,8 @@ private slots:
         SmtpConversation c(fastOptions());
         const SmtpResult result = run(c, request(server.port()));
         QVERIFY2(result.sent(), qPrintable(result.message));
-        QCOMPARE(server.commands.mid(0, 2), (QByteArrayList{"EHLO client.test", "HELO client.test"}));
+        QCOMPARE(server.commands.mid(0, 2),
+                 (QByteArrayList{"EHLO client.test", "HELO client.test"}));
     }
 
     void eightBitOnlyWhenOffered_data()
@@ -171,9 +174,9 @@ private slots:
         QTest::newRow("offered") << QByteArray("250-test.example\r\n250 8BITMIME\r\n")
                                  << QByteArray("mail from:<anna@example.com> BODY=8BITMIME")
                                  << QByteArray("8bit");
-        QTest::newRow("not offered") << QByteArray("250 test.example\r\n")
-                                     << QByteArray("mail from:<anna@example.com>")
-                                     << QByteArray("quoted-printable");
+        QTest::newRow("not offered")
+            << QByteArray("250 test.example\r\n") << QByteArray("mail from:<anna@example.com>")
+            << QByteArray("quoted-printable");
     }
 
     void eightBitOnlyWhenOffered()
@@ -288,7 +291,8 @@ private slots:
         const quint16 port = closedPort();
         const SmtpResult result = run(c, request(port));
         QCOMPARE(int(result.outcome), int(Outcome::NoConnection));
-        QVERIFY2(result.message.contains(QStringLiteral("could not connect")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("could not connect")),
+                 qPrintable(result.message));
         QVERIFY(result.message.contains(QStringLiteral("127.0.0.1:%1").arg(port)));
     }
 
