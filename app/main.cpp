@@ -8,14 +8,20 @@
 #include "FrmAbout.h"
 #include "FrmAddLink.h"
 #include "FrmChoseLanguage.h"
+#include "FrmEChecker.h"
 #include "FrmLoadSkin.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
 #include "FrmRita.h"
+#include "FrmNewMail.h"
+#include "FrmPostrel.h"
+#include "FrmPostrelFailed.h"
+#include "FrmPostrelsuccess.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "InternalPages.h"
 #include "ModBlandat.h"
+#include "ModCheckEmail.h"
 #include "SettingsStore.h"
 #include "SharedWebProfile.h"
 #include "SignalQuit.h"
@@ -79,6 +85,13 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
     registry.add(std::make_unique<frmRita>(registry));
+    registry.add(std::make_unique<frmPostrel>(registry));
+    registry.add(std::make_unique<frmPostrelsuccess>(registry));
+    registry.add(std::make_unique<frmPostrelFailed>(registry));
+    registry.add(std::make_unique<frmEChecker>(registry));
+    registry.add(std::make_unique<frmNewMail>(registry));
+    // The mail check runs on the main window's Timer3 whenever that window exists.
+    modCheckEmail::installChecker(registry);
 
     // The run ends with its last window, however that window went: its close box, a Cancel,
     // an OK. Qt's own rule counts only close boxes, and would end a first start whose

@@ -100,6 +100,7 @@ fi
 start_xvfb
 if [ -x "$here/scripts/mailpeers.sh" ]; then
     "$here/scripts/mailpeers.sh" start >/dev/null
+    export ORVANA_MAILPEERS=required # the mail tests fail rather than skip without them
 fi
 status=0
 ctest --test-dir "$build" --output-on-failure -j2 || status=$?
