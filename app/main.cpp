@@ -9,6 +9,7 @@
 #include "FrmLoadSkin.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
+#include "FrmMidiPlayer.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "ModBlandat.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmLoadSkin>(registry));
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
+    registry.add(std::make_unique<frmMidiPlayer>(registry));
 
     // A log-out, a shutdown or Ctrl+C in a terminal quits as the Quit command does, so
     // nothing the program saves on the way out is lost.

@@ -424,6 +424,7 @@ void MediaControl::setMessage(const QString &text)
     m_message->setText(text);
     m_message->setToolTip(text);
     placeChildren();
+    updateGeometry();
 }
 
 void MediaControl::showTime()
