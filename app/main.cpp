@@ -10,6 +10,7 @@
 #include "FrmLoading.h"
 #include "FrmMain.h"
 #include "FrmMidiPlayer.h"
+#include "FrmPrintSett.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "ModBlandat.h"
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
     registry.add(std::make_unique<frmMidiPlayer>(registry));
+    registry.add(std::make_unique<frmPrintSett>(registry));
+    // The pages print with the copies and orientation the main window keeps for the run.
+    pages.setPrintSettings(&registry.get<frmMain>()->CommonDialog1);
 
     // A log-out, a shutdown or Ctrl+C in a terminal quits as the Quit command does, so
     // nothing the program saves on the way out is lost.

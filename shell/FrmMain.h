@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Form.h"
+#include "PrintSettings.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -46,6 +47,8 @@ public:
     bool adressbar = false;
     bool adressbar_prick1_ror = false;
     bool adressbar_prick2_ror = false;
+    /// Copies and orientation for printing pages, set in the print settings window.
+    PrintSettings CommonDialog1;
 
     /// The caption every page title is shown behind.
     static QString captionPrefix();
