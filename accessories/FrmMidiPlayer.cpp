@@ -5,6 +5,7 @@
 #include "Twips.h"
 
 #include <QEvent>
+#include <QToolButton>
 
 namespace orvana {
 
@@ -31,6 +32,8 @@ QWidget *frmMidiPlayer::createWindow()
 
     m_mmControl1 = new MediaControl(window);
     m_mmControl1->setObjectName(QStringLiteral("MMControl1"));
+    // Eject is where a file is chosen here; say so to whoever hovers over it.
+    m_mmControl1->button(MediaControl::Eject)->setToolTip(tr("Eject: open a MIDI or wave file"));
     connect(m_mmControl1, &MediaControl::ButtonClick, this,
             [this](MediaControl::Button button, bool &cancel) {
                 if (button == MediaControl::Eject)
