@@ -17,6 +17,8 @@
 #include "FrmPostrel.h"
 #include "FrmPostrelFailed.h"
 #include "FrmPostrelsuccess.h"
+#include "FrmMidiPlayer.h"
+#include "FrmPrintSett.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "InternalPages.h"
@@ -92,6 +94,10 @@ int main(int argc, char **argv)
     registry.add(std::make_unique<frmNewMail>(registry));
     // The mail check runs on the main window's Timer3 whenever that window exists.
     modCheckEmail::installChecker(registry);
+    registry.add(std::make_unique<frmMidiPlayer>(registry));
+    registry.add(std::make_unique<frmPrintSett>(registry));
+    // The pages print with the copies and orientation the main window keeps for the run.
+    pages.setPrintSettings(&registry.get<frmMain>()->CommonDialog1);
 
     // The run ends with its last window, however that window went: its close box, a Cancel,
     // an OK. Qt's own rule counts only close boxes, and would end a first start whose

@@ -9,6 +9,7 @@
 #include "Form.h"
 #include "PictureBox.h"
 #include "StatusBar.h"
+#include "PrintSettings.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -49,6 +50,8 @@ public:
     bool adressbar = false;
     bool adressbar_prick1_ror = false;
     bool adressbar_prick2_ror = false;
+    /// Copies and orientation for printing pages, set in the print settings window.
+    PrintSettings CommonDialog1;
 
     /// The caption every page title is shown behind.
     static QString captionPrefix();

@@ -248,6 +248,13 @@ void WebEngineBrowserPage::print()
     // inch print well, where the 1200 of "high resolution" take seconds and ~0.5 GB a sheet.
     m_printer = std::make_unique<QPrinter>();
     m_printer->setResolution(300);
+    const PrintSettings settings = m_printSettings ? *m_printSettings : PrintSettings();
+    m_printer->setCopyCount(std::max<int>(1, settings.Copies));
+    m_printer->setPageOrientation(settings.Orientation == PrintSettings::Landscape
+                                      ? QPageLayout::Landscape
+                                      : QPageLayout::Portrait);
+    // A file, where there is no printer, is named after the page.
+    m_printer->setDocName(m_view->title());
     auto *dialog = new QPrintDialog(m_printer.get(), m_view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_printDialog = dialog;

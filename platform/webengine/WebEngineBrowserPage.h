@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserPage.h"
+#include "PrintSettings.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -43,7 +44,9 @@ namespace orvana {
 /// this same page; others (pop-ups opened by scripts on their own) are dropped.
 ///
 /// The engine's context menu gains a "Print..." command that opens the print dialog and
-/// prints the page; a page's own window.print() does the same.
+/// prints the page; a page's own window.print() does the same. The dialog opens with the
+/// copies and orientation of the print settings given to the page, which the user may still
+/// change there.
 class WebEngineBrowserPage : public BrowserPage
 {
     Q_OBJECT
@@ -66,6 +69,10 @@ public:
     /// Opens the print dialog for the current document and prints it when confirmed; does
     /// nothing before the first navigation or while a print of this page is under way.
     void print();
+
+    /// The settings each print starts from, read when the dialog opens; nullptr (the
+    /// default) means one copy in portrait. Not owned; it must outlive the page.
+    void setPrintSettings(const PrintSettings *settings) { m_printSettings = settings; }
 
 private:
     void createView();
@@ -93,6 +100,7 @@ private:
     std::unique_ptr<QPrinter> m_printer; // alive from the dialog until the print has finished
     QPointer<QPrintDialog> m_printDialog;
     bool m_printing = false;
+    const PrintSettings *m_printSettings = nullptr;
 };
 
 } // namespace orvana

@@ -10,7 +10,9 @@ WebEngineBrowserPageFactory::WebEngineBrowserPageFactory(const QString &dataFold
 
 BrowserPage *WebEngineBrowserPageFactory::createPage(int number, QWidget *parent)
 {
-    return new WebEngineBrowserPage(number, parent, m_dataFolder);
+    auto *page = new WebEngineBrowserPage(number, parent, m_dataFolder);
+    page->setPrintSettings(m_printSettings);
+    return page;
 }
 
 } // namespace orvana

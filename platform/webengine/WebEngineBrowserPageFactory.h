@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserPage.h"
+#include "PrintSettings.h"
 
 #include <QString>
 
@@ -21,8 +22,13 @@ public:
 
     QString dataFolder() const { return m_dataFolder; }
 
+    /// The print settings every page made from now on prints with (see
+    /// WebEngineBrowserPage::setPrintSettings); not owned, it must outlive the pages.
+    void setPrintSettings(const PrintSettings *settings) { m_printSettings = settings; }
+
 private:
     QString m_dataFolder;
+    const PrintSettings *m_printSettings = nullptr;
 };
 
 } // namespace orvana

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small HTTP server on 127.0.0.1 for the tests that run the real engine: /one, /two and
-// /three with known titles and links at fixed places; /slow never answers.
+// /three with known titles and links at fixed places; /short, a page that fits on one
+// printed sheet; /slow never answers.
 #include <QHash>
 #include <QPoint>
 #include <QTcpServer>
@@ -25,7 +26,8 @@ inline const QPoint kNextLink(150, 40);
 inline const QPoint kBlankLink(150, 140);
 inline const QPoint kAnchorLink(150, 240);
 
-/// Serves /one, /two and /three with known titles; /slow never answers.
+/// Serves /one, /two and /three with known titles, /short with a few lines; /slow never
+/// answers.
 class TinyHttpServer : public QTcpServer
 {
 public:
@@ -53,6 +55,13 @@ private:
         if (path == "/one" || path == "/two" || path == "/three") {
             body = "<!DOCTYPE html><html><head><title>" + title(path).toUtf8() +
                    "</title></head><body>" + kLinks + "</body></html>";
+        } else if (path == "/short") {
+            body = "<!DOCTYPE html><html><head><title>" + title(path).toUtf8() +
+                   "</title></head><body style=\"margin: 0\">"
+                   "<a href=\"/two\" style=\"position: absolute; left: 0; top: 0; width: 300px;"
+                   " height: 80px; display: block\">to page two</a>"
+                   "<p style=\"margin-top: 100px\">A short page: it fits on one sheet.</p>"
+                   "</body></html>";
         } else {
             status = "404 Not Found";
             body = "<html><head><title>Not found</title></head></html>";

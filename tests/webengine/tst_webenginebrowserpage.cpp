@@ -1,6 +1,7 @@
 // The engine page against a small HTTP server on 127.0.0.1: what it loads, the events it
 // raises and their order, history, link hovering, printing and the shared profile.
 #include "LocalHttpServer.h"
+#include "PdfPages.h"
 #include "SharedWebProfile.h"
 #include "WebEngineBrowserPage.h"
 #include "WebEngineBrowserPageFactory.h"
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -95,6 +97,7 @@ private slots:
     void addressTextIsReadLikeAddressBox();
     void loadThatDoesNotSucceedStillCompletes_data();
     void loadThatDoesNotSucceedStillCompletes();
+    void contextMenuPrintsPage_data();
     void contextMenuPrintsPage();
     void pagesShareOnePersistentProfile();
 
@@ -118,6 +121,7 @@ private:
     BrowserPage *m_page = nullptr; // the page most checks drive, shown in the window
     BrowserPage *m_hiddenPage = nullptr;
     EventLog *m_log = nullptr;
+    PrintSettings m_printSettings; // what the main page prints with
 };
 
 void TestWebEngineBrowserPage::initTestCase()
@@ -129,6 +133,7 @@ void TestWebEngineBrowserPage::initTestCase()
     QVERIFY(m_server.listen(QHostAddress::LocalHost));
 
     WebEngineBrowserPageFactory factory(pagesFolder());
+    factory.setPrintSettings(&m_printSettings);
     m_window = std::make_unique<QWidget>();
     m_window->resize(800, 600);
     m_page = factory.createPage(1, m_window.get());
@@ -344,9 +349,21 @@ void TestWebEngineBrowserPage::loadThatDoesNotSucceedStillCompletes()
     QCOMPARE(m_page->LocationURL(), refused ? address : url("/one"));
 }
 
+void TestWebEngineBrowserPage::contextMenuPrintsPage_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("one copy in portrait") << 1 << int(PrintSettings::Portrait);
+    QTest::newRow("two copies in landscape") << 2 << int(PrintSettings::Landscape);
+}
+
 void TestWebEngineBrowserPage::contextMenuPrintsPage()
 {
-    load(url("/one"));
+    QFETCH(int, copies);
+    QFETCH(int, orientation);
+    m_printSettings.Copies = qint16(copies);
+    m_printSettings.Orientation = qint16(orientation);
+    load(url("/short"));
     QVERIFY(hoverUntilStatus(kNextLink, url("/two")));
     QWebEngineView *view = engineView(m_page);
     QTest::mouseClick(view->focusProxy(), Qt::RightButton, {}, QPoint(600, 500));
@@ -357,12 +374,15 @@ void TestWebEngineBrowserPage::contextMenuPrintsPage()
     QCOMPARE(print->text(), QStringLiteral("Print..."));
     QVERIFY(menu->actions().contains(print));
 
-    // The command asks where to print, then prints the page there.
+    // The command asks where to print, with the copies given, then prints the page there.
     print->trigger();
     menu->close();
     QPrintDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = view->findChild<QPrintDialog *>()) && dialog->isVisible());
-    const QString pdf = m_dataFolder.filePath("printed.pdf");
+    auto *copiesBox = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+    QVERIFY(copiesBox);
+    QCOMPARE(copiesBox->value(), copies);
+    const QString pdf = m_dataFolder.filePath(QStringLiteral("printed-%1.pdf").arg(copies));
     // With no printer installed the dialog prints to the file named in its own field.
     auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
     QVERIFY(fileName);
@@ -371,9 +391,15 @@ void TestWebEngineBrowserPage::contextMenuPrintsPage()
     dialog->accept();
     QVERIFY(printed.wait(15000));
     QCOMPARE(printed.first().first().toBool(), true);
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.read(5) == "%PDF-");
+
+    // The page fits on one sheet: one sheet a copy, each the way round asked for.
+    const QList<QSizeF> sheets = pdfPageSizes(pdf);
+    QCOMPARE(sheets.size(), copies);
+    for (const QSizeF &sheet : sheets) {
+        QVERIFY2(sheet.width() > 500 && sheet.height() > 500,
+                 qPrintable(QString("%1 x %2").arg(sheet.width()).arg(sheet.height())));
+        QCOMPARE(sheet.width() > sheet.height(), orientation == PrintSettings::Landscape);
+    }
 }
 
 void TestWebEngineBrowserPage::pagesShareOnePersistentProfile()
