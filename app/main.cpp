@@ -12,13 +12,13 @@
 #include "FrmLoadSkin.h"
 #include "FrmLoading.h"
 #include "FrmMain.h"
-#include "FrmRita.h"
+#include "FrmMidiPlayer.h"
 #include "FrmNewMail.h"
 #include "FrmPostrel.h"
 #include "FrmPostrelFailed.h"
 #include "FrmPostrelsuccess.h"
-#include "FrmMidiPlayer.h"
 #include "FrmPrintSett.h"
+#include "FrmRita.h"
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "InternalPages.h"
@@ -77,6 +77,7 @@ int main(int argc, char **argv)
         },
         &app));
     WebEngineBrowserPageFactory pages;
+    pages.setDialogs(&dialogs); // sites that ask for a sign-in
     FormRegistry registry(store, dialogs, &pages);
     registry.add(std::make_unique<frmMain>(registry));
     registry.add(std::make_unique<frmLoading>(registry));
