@@ -7,6 +7,7 @@
 #include "FindBox.h"
 #include "FormRegistry.h"
 #include "FrmLoading.h"
+#include "KeptPages.h"
 #include "MainWindowElements.h"
 #include "MainWindowMenu.h"
 #include "ModBlandat.h"
@@ -56,7 +57,12 @@ int tabBoxNumber(int page)
     return page >= 1 && page <= 6 ? kTabBoxes[page] : 0;
 }
 
-frmMain::frmMain(FormRegistry &registry) : Form(registry, QStringLiteral("frmMain")) {}
+frmMain::frmMain(FormRegistry &registry) : Form(registry, QStringLiteral("frmMain"))
+{
+    // Every way out of the program that is not a crash or a kill passes here.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &frmMain::endRun);
+}
 
 frmMain::~frmMain() = default;
 
@@ -307,6 +313,11 @@ void frmMain::releaseControls()
 void frmMain::Form_Load()
 {
     SettingsStore &s = store();
+    const bool firstOfRun = !m_runBegun;
+    if (firstOfRun) {
+        m_runBegun = true;
+        m_interruptedRun = keptPages::interruptedRun(s);
+    }
     const bool normalStart = s.GetSetting(kApplication, keys::SectionFirstStart,
                                           keys::FirstStartStartad) == QLatin1String("Ja");
     if (normalStart) {
@@ -325,6 +336,10 @@ void frmMain::Form_Load()
             applySavedGeometry();
         }
         modFormstart::InitMainWindow(*this);
+        // The pages come back where they were when the window is made again within a run,
+        // and after a run that ended without the quit path; a normal start has them empty.
+        if (!firstOfRun || m_interruptedRun)
+            reopenKeptPages(firstOfRun && m_interruptedRun);
     } else {
         if (Form *splash = registry().find(QStringLiteral("frmLoading")))
             splash->Load();
@@ -340,6 +355,26 @@ void frmMain::Form_Unload()
     if (m_timer1)
         m_timer1->stop();
     releaseControls();
+}
+
+void frmMain::reopenKeptPages(bool afterInterruptedRun)
+{
+    for (int n = 2; n <= 6; ++n) {
+        const QString address = keptPages::address(store(), n);
+        if (!address.isEmpty() && m_pages[std::size_t(n)])
+            m_pages[std::size_t(n)]->Navigate(address);
+    }
+    if (afterInterruptedRun) {
+        const QString first = keptPages::address(store(), 1);
+        if (!first.isEmpty() && m_cboAddress)
+            addressHistory::moveToTop(*m_cboAddress, first);
+    }
+}
+
+void frmMain::endRun()
+{
+    if (m_runBegun)
+        keptPages::endRun(store());
 }
 
 void frmMain::saveState()
@@ -632,6 +667,7 @@ void frmMain::onNavigateComplete2(int page, const QString &)
     BrowserPage *source = m_pages[std::size_t(page)];
     if (!source)
         return;
+    keptPages::keep(store(), page, source->LocationURL());
     if (Aktiv_Web != QString::number(page))
         return;
     if (addressHistory::moveToTop(*m_cboAddress, source->LocationURL()))

@@ -99,6 +99,8 @@ public:
     void zoomActivePage(int direction);
     /// Page @p page's zoom factor, kept for the run (1.0 until it is zoomed).
     double zoomFactor(int page) const { return m_zoom.at(std::size_t(page)); }
+    /// The run ends through the quit path: the next start opens the pages as designed.
+    void endRun();
 
     /// The left edges of the two address-bar dots, in twips.
     double dotLeft(int dot) const { return dot == 1 ? m_dot1Left : m_dot2Left; }
@@ -176,6 +178,9 @@ private:
     BrowserPage *pageOnView(int page) const;
     void showCaptionOf(BrowserPage *page);
     void writeHistory();
+    /// Opens pages 2 to 6 at their kept addresses; after a run that ended without the quit
+    /// path (@p afterInterruptedRun) page 1's kept address also goes on top of the history.
+    void reopenKeptPages(bool afterInterruptedRun);
     void findInPage(const QString &text, bool backward);
     void placeFindBox();
     /// Writes the window's size and position in twips under the keys given, in their order.
@@ -199,6 +204,8 @@ private:
     QPointer<FindBox> m_findBox;
     QPointer<BrowserPage> m_findPage;                  // the page the find box last searched
     std::array<double, 7> m_zoom{1, 1, 1, 1, 1, 1, 1}; // per page, for the run
+    bool m_runBegun = false;
+    bool m_interruptedRun = false; // the run before this one did not end through the quit path
     int m_lastPage = 1; // the page on view before the bookmark panel, for its double click
     double m_dot1Left = 3000;
     double m_dot2Left = 7500;

@@ -1,7 +1,9 @@
-// The main window's side of new windows, find, zoom and downloads, with fake pages: which
-// page a new window lands in, the find box's keys, zoom steps kept per page, and the
-// download indicators.
+// The main window's side of new windows, find, zoom, downloads and kept pages, with fake
+// pages: which page a new window lands in, the find box's keys, zoom steps kept per page,
+// the download indicators, and the pages reopened after a re-creation or an interrupted run.
 #include "FindBox.h"
+#include "KeptPages.h"
+#include "ModBlandat.h"
 #include "PageRules.h"
 #include "PictureBox.h"
 #include "ShellFixture.h"
@@ -278,6 +280,97 @@ private slots:
         downloads.report(download(4, QStringLiteral("late.iso"), 50, 100));
         QCOMPARE(e.main->StatusBar1()->panelText(1), QStringLiteral("Downloading late.iso: 50 %"));
         QVERIFY(!e.main->ProgressBar1()->isHidden());
+    }
+
+    void pagesComeBackWhenTheWindowIsMadeAgain()
+    {
+        Essentials e;
+        e.page(1)->completeLoad(QStringLiteral("http://one.test/"));
+        e.page(3)->completeLoad(QStringLiteral("http://three.test/"));
+        e.page(5)->completeLoad(QStringLiteral("http://five.test/a"));
+        e.page(5)->completeLoad(QStringLiteral("http://five.test/b"));
+        QCOMPARE(e.get(keys::SectionPages, QStringLiteral("Page 5")),
+                 QStringLiteral("http://five.test/b"));
+
+        e.main->Unload();
+        e.main->Load();
+        QCOMPARE(e.page(3)->navigated, QStringList{"http://three.test/"});
+        QCOMPARE(e.page(5)->navigated, QStringList{"http://five.test/b"});
+        for (int n : {2, 4, 6})
+            QCOMPARE(e.page(n)->navigated, QStringList());
+        // Page 1 goes to the start page as designed.
+        QCOMPARE(e.page(1)->navigated, QStringList{"http://start.test/"});
+    }
+
+    void pagesAfterTheRunEnded_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("killed: pages 2 to 6 back, page 1 on top of the history") << false;
+        QTest::newRow("quit: the pages start empty") << true;
+    }
+
+    void pagesAfterTheRunEnded()
+    {
+        QFETCH(bool, quit);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.db"));
+        {
+            ScriptedDialogs dialogs;
+            FakeBrowserPageFactory pages;
+            SettingsStore store(file);
+            store.SaveSetting(kApplication, keys::SectionFirstStart, keys::FirstStartStartad,
+                              QStringLiteral("Ja"));
+            store.SaveSetting(kApplication, keys::SectionStartup, keys::StartupStartpage,
+                              QStringLiteral("http://start.test/"));
+            FormRegistry registry(store, dialogs, &pages);
+            auto &main = registry.add(std::make_unique<frmMain>(registry));
+            registry.add(std::make_unique<frmLoading>(registry));
+            main.Load();
+            pages.page(1)->completeLoad(QStringLiteral("http://one.test/"));
+            pages.page(4)->completeLoad(QStringLiteral("http://four.test/"));
+            if (quit)
+                modBlandat::QuitProgram(registry);
+            // Else the run ends here as a kill would end it: nothing more is written.
+        }
+        ScriptedDialogs dialogs;
+        FakeBrowserPageFactory pages;
+        SettingsStore store(file);
+        FormRegistry registry(store, dialogs, &pages);
+        auto &main = registry.add(std::make_unique<frmMain>(registry));
+        registry.add(std::make_unique<frmLoading>(registry));
+        main.Load();
+        QCOMPARE(pages.page(4)->navigated, quit ? QStringList() : QStringList{"http://four.test/"});
+        QCOMPARE(pages.page(1)->navigated, QStringList{"http://start.test/"});
+        if (!quit) // a quit keeps the history as designed; here only the kept page has it
+            QCOMPARE(main.cboAddress()->itemText(0), QStringLiteral("http://one.test/"));
+
+        // Within that run, a window made again brings back what this run kept, and after a
+        // quit nothing of the run before.
+        main.Unload();
+        main.Load();
+        QCOMPARE(pages.page(4)->navigated, quit ? QStringList() : QStringList{"http://four.test/"});
+    }
+
+    void keptAddressesInTheirOwnSection()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath(QStringLiteral("settings.db")));
+        QVERIFY(!keptPages::interruptedRun(store)); // a first run follows nothing
+        // Nothing worth keeping writes nothing.
+        keptPages::keep(store, 3, QString());
+        keptPages::keep(store, 3, QStringLiteral("about:blank"));
+        keptPages::keep(store, 7, QStringLiteral("http://seven.test/"));
+        QCOMPARE(store.entries(kApplication, keys::SectionPages).size(), 0);
+
+        keptPages::keep(store, 2, QStringLiteral("http://two.test/"));
+        QCOMPARE(keptPages::address(store, 2), QStringLiteral("http://two.test/"));
+        QCOMPARE(keptPages::address(store, 3), QString());
+        QCOMPARE(store.entries(kApplication, keys::SectionPages).size(), 2); // Page 2, Running
+        QVERIFY(keptPages::interruptedRun(store));                           // until the quit
+        keptPages::endRun(store);
+        QVERIFY(!keptPages::interruptedRun(store));
+        QCOMPARE(keptPages::address(store, 2), QString());
+        QCOMPARE(store.entries(kApplication, keys::SectionPages).size(), 1); // Running = Nej
     }
 };
 
