@@ -202,11 +202,12 @@ void WebEngineBrowserPage::findText(const QString &text, bool backward)
 void WebEngineBrowserPage::startFind(const QString &text, bool backward)
 {
     m_findRunning = true;
+    const quint64 serial = ++m_findSerial;
     const QPointer<WebEngineBrowserPage> alive(this);
-    const QPointer<QWebEnginePage> searched(m_page);
     m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
-                     [alive, searched, text](const QWebEngineFindTextResult &result) {
-                         if (!alive || alive->m_page != searched || !alive->m_findRunning)
+                     [alive, serial, text](const QWebEngineFindTextResult &result) {
+                         // Only the answer to the search now running counts.
+                         if (!alive || alive->m_findSerial != serial)
                              return;
                          alive->m_findRunning = false;
                          emit alive->findTextResult(text, result.numberOfMatches() > 0);
@@ -220,6 +221,7 @@ void WebEngineBrowserPage::startFind(const QString &text, bool backward)
 
 void WebEngineBrowserPage::forgetFind()
 {
+    ++m_findSerial;
     m_findRunning = false;
     m_findWaiting.reset();
 }

@@ -144,6 +144,7 @@ private:
     double m_zoomFactor = 1.0;
     // One search at a time: the engine may never answer one that another overtook.
     bool m_findRunning = false;
+    quint64 m_findSerial = 0; // names the search running; older answers are dropped
     std::optional<std::pair<QString, bool>> m_findWaiting; // the newest search asked meanwhile
     DialogService *m_dialogs = nullptr;
     QPointer<WebEngineDownloads> m_downloads;
