@@ -7,6 +7,7 @@
 #include "FormRegistry.h"
 #include "FrmAbout.h"
 #include "FrmAddLink.h"
+#include "FrmCdPlayer.h"
 #include "FrmChoseLanguage.h"
 #include "FrmEChecker.h"
 #include "FrmLoadSkin.h"
@@ -22,6 +23,7 @@
 #include "FrmSelectSkin.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "InternalPages.h"
+#include "Mci.h"
 #include "ModBlandat.h"
 #include "ModCheckEmail.h"
 #include "SettingsStore.h"
@@ -77,12 +79,14 @@ int main(int argc, char **argv)
         },
         &app));
     WebEngineBrowserPageFactory pages;
+    Mci cdAudio; // the CD player's devices; outlives the forms
     FormRegistry registry(store, dialogs, &pages);
     registry.add(std::make_unique<frmMain>(registry));
     registry.add(std::make_unique<frmLoading>(registry));
     registry.add(std::make_unique<frmChoseLanguage>(registry));
     registry.add(std::make_unique<frmAbout>(registry));
     registry.add(std::make_unique<frmAddLink>(registry));
+    registry.add(std::make_unique<frmCdPlayer>(registry, cdAudio));
     registry.add(std::make_unique<frmLoadSkin>(registry));
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
