@@ -173,9 +173,9 @@ std::vector<std::string_view> splitWords(const char *words)
 
 // How many tokens from @p at the flag's words take, or 0 when they do not match. Quoted
 // tokens are names, never keywords.
-std::size_t matchWords(const FlagSpec &spec, const std::vector<Token> &tokens, std::size_t at)
+std::size_t matchWords(const FlagSpec &rule, const std::vector<Token> &tokens, std::size_t at)
 {
-    const auto words = splitWords(spec.words);
+    const auto words = splitWords(rule.words);
     if (at + words.size() > tokens.size())
         return 0;
     for (std::size_t w = 0; w < words.size(); ++w) {
@@ -199,9 +199,9 @@ std::string quoted(const std::string &name)
 
 const FlagSpec *specFor(Verb verb, Flag flag)
 {
-    for (const FlagSpec &spec : kFlags)
-        if (spec.verb == verb && spec.flag == flag)
-            return &spec;
+    for (const FlagSpec &rule : kFlags)
+        if (rule.verb == verb && rule.flag == flag)
+            return &rule;
     return nullptr;
 }
 
@@ -274,12 +274,12 @@ unsigned parseCommand(std::string_view text, Command &out)
         // The longest run of words wins: "to start" before "to".
         const FlagSpec *best = nullptr;
         std::size_t taken = 0;
-        for (const FlagSpec &spec : kFlags) {
-            if (spec.verb != out.verb)
+        for (const FlagSpec &rule : kFlags) {
+            if (rule.verb != out.verb)
                 continue;
-            const std::size_t n = matchWords(spec, tokens, at);
+            const std::size_t n = matchWords(rule, tokens, at);
             if (n > taken) {
-                best = &spec;
+                best = &rule;
                 taken = n;
             }
         }
@@ -370,12 +370,12 @@ std::string formatCommand(const Command &command)
     text += ' ';
     text += quoted(command.device);
     for (const auto &[flag, value] : command.flags) {
-        const FlagSpec *spec = specFor(command.verb, flag);
-        if (!spec)
+        const FlagSpec *rule = specFor(command.verb, flag);
+        if (!rule)
             continue;
         text += ' ';
-        text += spec->words;
-        if (spec->arg != Arg::None) {
+        text += rule->words;
+        if (rule->arg != Arg::None) {
             text += ' ';
             text += quoted(value);
         }

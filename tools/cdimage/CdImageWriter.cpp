@@ -42,11 +42,11 @@ std::int16_t sampleValue(int track, std::int64_t sample, int channel)
     return std::int16_t(std::lround(6000.0 * std::sin(2.0 * M_PI * phase)));
 }
 
-std::vector<std::uint8_t> sectorBytes(int track, const TrackSpec &spec, int sectorInTrack,
+std::vector<std::uint8_t> sectorBytes(int track, const TrackSpec &layout, int sectorInTrack,
                                       int absoluteSector)
 {
     std::vector<std::uint8_t> bytes(kSectorBytes, 0);
-    if (spec.audio) {
+    if (layout.audio) {
         const std::int64_t first = std::int64_t(sectorInTrack) * kSamplesPerSector;
         for (int i = 0; i < kSamplesPerSector; ++i) {
             for (int channel = 0; channel < 2; ++channel) {

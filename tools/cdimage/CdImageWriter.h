@@ -27,7 +27,7 @@ std::int16_t sampleValue(int track, std::int64_t sample, int channel);
 /// The 2352 bytes of sector @p sectorInTrack of @p track as written to the image: audio as
 /// 16-bit little-endian stereo samples, data as a raw mode-1 sector (sync, header, zeros).
 /// @p absoluteSector is the sector's place on the disc, used for a data sector's header.
-std::vector<std::uint8_t> sectorBytes(int track, const TrackSpec &spec, int sectorInTrack,
+std::vector<std::uint8_t> sectorBytes(int track, const TrackSpec &layout, int sectorInTrack,
                                       int absoluteSector);
 
 /// Writes an audio CD image: @p cuePath and, beside it, the same name with ".bin". Tracks
