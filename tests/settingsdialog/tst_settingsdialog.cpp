@@ -423,6 +423,28 @@ private slots:
                  ChooserFixture::colourOf(5, SkinPicture::Stop));
     }
 
+    void theFirstStartsSplashLeavesTheDialogAlone()
+    {
+        // A first start: the hidden splash counts on while the user picks a language and
+        // opens the settings; its end must not bring the main window back over the dialog.
+        SettingsFixture f;
+        f.main->Load();
+        QVERIFY(f.splash->isLoaded() && f.splash->Timer1()->isActive());
+        QTest::mouseClick(f.chooser->Label2(), Qt::LeftButton);
+        QTest::mouseClick(f.chooser->Label4(), Qt::LeftButton);
+        f.selectSkin->window()->close();
+        QVERIFY(f.main->window()->isVisible());
+        f.openByButton();
+        QVERIFY(f.splash->isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.splash->isLoaded(), 10000);
+        QCOMPARE(f.main->startat, QStringLiteral("ja"));
+        QVERIFY(!f.main->isLoaded());
+        QVERIFY(f.settings->window()->isVisible());
+        QTest::mouseClick(f.settings->Command(1), Qt::LeftButton);
+        QVERIFY(f.main->window()->isVisible());
+        QVERIFY(!f.splash->isLoaded()); // no second splash
+    }
+
     void buttonsOpenTheirWindows()
     {
         SettingsFixture f;
