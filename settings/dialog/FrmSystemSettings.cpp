@@ -52,19 +52,20 @@ QWidget *frmSystemSettings::createWindow()
     m_picture1->setGeometry(twipsRect(240, 240, 7200, 4800));
     m_picture1->setAccessibleName(QStringLiteral("Display modes"));
 
+    // The window is not the form's yet: the connections are made to it directly.
     for (QScreen *screen : QGuiApplication::screens())
-        watchScreen(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, window, [this](QScreen *screen) {
-        watchScreen(screen);
+        watchScreen(screen, window);
+    connect(qGuiApp, &QGuiApplication::screenAdded, window, [this, window](QScreen *screen) {
+        watchScreen(screen, window);
         refresh();
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, window, [this] { refresh(); });
     return window;
 }
 
-void frmSystemSettings::watchScreen(QScreen *screen)
+void frmSystemSettings::watchScreen(QScreen *screen, QWidget *window)
 {
-    connect(screen, &QScreen::geometryChanged, window(), [this] { refresh(); });
+    connect(screen, &QScreen::geometryChanged, window, [this] { refresh(); });
 }
 
 void frmSystemSettings::Form_Load()

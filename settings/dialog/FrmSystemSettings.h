@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+class QScreen;
+
 namespace orvana {
 
 /**
@@ -37,7 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watchScreen(QScreen *screen);
+    void watchScreen(QScreen *screen, QWidget *window);
 
     const DisplayModes &m_displayModes;
     QPointer<PictureBox> m_picture1;

@@ -461,6 +461,15 @@ private slots:
         // The settings stay open meanwhile, the main window closed.
         QVERIFY(f.settings->window()->isVisible());
         QVERIFY(!f.main->isLoaded());
+        // Closed, the picture window is only hidden; shown again, it draws the new size.
+        typeInto(f.settings->Combo1(), QStringLiteral("800 * 600"));
+        QTest::mouseClick(f.settings->Command(5), Qt::LeftButton);
+        QPointer<QWidget> picture = f.system->window();
+        picture->close();
+        QVERIFY(f.system->isLoaded() && !picture->isVisible());
+        QTest::mouseClick(f.settings->Command(8), Qt::LeftButton);
+        QCOMPARE(f.system->window(), picture.data());
+        QCOMPARE(f.system->shownLayout().outputs.first().current.size, QSize(800, 600));
     }
 
     void resetSettingsLeadsThroughTheLanguageChooser()
