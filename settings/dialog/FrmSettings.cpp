@@ -430,14 +430,15 @@ void frmSettings::Command5_Click()
 
 void frmSettings::Command6_Click()
 {
+    // Without a chooser to lead back, the reset would leave no window at all.
+    Form *chooser = registry().find(QStringLiteral("frmChoseLanguage"));
+    if (!isLoaded() || !chooser)
+        return;
     store().SaveSetting(kApplication, keys::SectionFirstStart, keys::FirstStartStartad,
                         QStringLiteral("Nej"));
-    Form *chooser = registry().find(QStringLiteral("frmChoseLanguage"));
-    if (chooser)
-        chooser->Load();
+    chooser->Load();
     Hide();
-    if (chooser)
-        chooser->Show();
+    chooser->Show();
     Unload();
 }
 

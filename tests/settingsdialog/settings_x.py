@@ -264,11 +264,15 @@ def resolutions():
         click(combo)
         key("ctrl+a")
         type_text(text)
+        # The box's name on the accessibility bus is its text.
+        wait_for(f"{text!r} in the box", lambda: combo.get_name() == text)
         click(control(BUTTON, "Ok"))
 
     # Where the smaller screen will not reach.
     dialog = xdotool("search", "--name", f"^{re.escape(DIALOG)}$").split()[0]
     xdotool("windowmove", "--sync", dialog, "1000", "700")
+    wait_for("the dialog's controls at its new place",
+             lambda: combo.get_extents(Atspi.CoordType.SCREEN).x >= 1000)
     apply("800 * 600")
     wait_for("800 x 600", lambda: screen_size() == (800, 600))
 
@@ -361,8 +365,6 @@ def main():
             resolutions()
             reset_settings()
     except Failure as failure:
-        if os.environ.get("SHOT"):
-            run(os.environ["SHOT"], "/tmp/w12/fail.png", check=False)
         with open(log_path, errors="replace") as log:
             tail = log.read()[-3000:]
         print(f"FAIL: {failure}\n--- the browser's output ---\n{tail}")

@@ -5,6 +5,7 @@
 #include "DirListBox.h"
 #include "DisplayModesPicture.h"
 #include "SettingsFixture.h"
+#include "XRandrDisplayModes.h"
 #include "language/ExpectedResetTable.h"
 
 #include <QAccessible>
@@ -586,6 +587,15 @@ private slots:
         QVERIFY(f.settings->window()->isVisible());
     }
 
+    void offX11TheProgramCannotSwitch()
+    {
+        // Offscreen here, as on Wayland: the program's service refuses, and says so.
+        const std::unique_ptr<DisplayModes> modes = XRandrDisplayModes::forApplication();
+        QCOMPARE(modes->switchTo(QString(), QSize(800, 600)).result,
+                 DisplayModes::Result::NotSupported);
+        QVERIFY(modes->layout().outputs.isEmpty());
+    }
+
     void aSwitchKeepsTheDialogOnTheSmallerScreen()
     {
         SettingsFixture f;
@@ -621,20 +631,33 @@ private slots:
         QCOMPARE(walked, order);
     }
 
-    void enterIsOkFromAnyBox()
+    void enterIsOk_data()
     {
+        QTest::addColumn<QString>("control");
+        for (const char *name :
+             {"Text1", "Text2", "Text3", "Text4", "Combo1", "Check1", "Slider1", "Option2"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void enterIsOk()
+    {
+        QFETCH(QString, control);
         SettingsFixture f;
         f.start();
         f.openByButton();
         QVERIFY(activate(f.settings));
-        QTest::keyClick(focused(), Qt::Key_Tab); // the language group
-        QTest::keyClick(focused(), Qt::Key_Space);
-        QVERIFY(f.settings->Option(1)->isChecked());
+        QWidget *widget = f.settings->window()->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        widget->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focused(), Qt::Key_Space); // a pick, where the control takes one
         typeInto(f.settings->Text(3), QStringLiteral("me@127.0.0.1"));
-        QTest::keyClick(focused(), Qt::Key_Enter);
+        widget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focused(), widget);
+        QTest::keyClick(focused(), Qt::Key_Return);
         QVERIFY(!f.settings->window()->isVisible());
         QCOMPARE(f.get(keys::SectionPostrel, keys::PostrelEmail), QStringLiteral("me@127.0.0.1"));
         QVERIFY(f.main->window()->isVisible());
+        QVERIFY(f.display.requests.isEmpty());
     }
 
     void thePictureShowsTheModesToScale()
