@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvana {
@@ -298,6 +299,19 @@ void frmSettings::Form_Load()
         frame.moveCenter(m_placeNear && area.contains(*m_placeNear) ? *m_placeNear : area.center());
         window()->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
     }
+}
+
+void frmSettings::Form_Unload()
+{
+    // The controls go with the window; nothing may reach them until the next load.
+    std::fill(std::begin(m_frames), std::end(m_frames), nullptr);
+    std::fill(std::begin(m_labels), std::end(m_labels), nullptr);
+    std::fill(std::begin(m_texts), std::end(m_texts), nullptr);
+    std::fill(std::begin(m_options), std::end(m_options), nullptr);
+    std::fill(std::begin(m_checks), std::end(m_checks), nullptr);
+    std::fill(std::begin(m_commands), std::end(m_commands), nullptr);
+    m_combo1 = nullptr;
+    m_slider1 = nullptr;
 }
 
 void frmSettings::openFromMenu()

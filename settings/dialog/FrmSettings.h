@@ -91,6 +91,7 @@ public:
 protected:
     QWidget *createWindow() override;
     void Form_Load() override;
+    void Form_Unload() override;
     bool closeUnloads() const override { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
