@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ PrivateXvfb::PrivateXvfb(QSize size)
         QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + "x24";
     m_pid = fork();
     if (m_pid == 0) {
+        // The server goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(ready[0]);
         // Quiet: Xvfb's own chatter is no part of the test's output.
         if (int null = open("/dev/null", O_WRONLY); null >= 0) {
@@ -83,8 +86,23 @@ PrivateXvfb::~PrivateXvfb()
     }
 }
 
+namespace {
+
+int s_monitorErrors = 0;
+
+int countError(Display *, XErrorEvent *)
+{
+    ++s_monitorErrors;
+    return 0;
+}
+
+} // namespace
+
 MonitorModes::MonitorModes(const QByteArray &display, const QList<OfferedMode> &modes)
 {
+    // A mode the server refuses fails the test, rather than ending it on Xlib's default.
+    XSetErrorHandler(countError);
+    s_monitorErrors = 0;
     m_display = XOpenDisplay(display.constData());
     if (!m_display)
         return;
@@ -122,7 +140,7 @@ MonitorModes::MonitorModes(const QByteArray &display, const QList<OfferedMode> &
     }
     XSync(m_display, False);
     XRRFreeScreenResources(resources);
-    m_ok = true;
+    m_ok = s_monitorErrors == 0;
 }
 
 MonitorModes::~MonitorModes()

@@ -18,6 +18,7 @@ the windows show.
 usage: settings_x.py ORVANA ORVANA_SETTINGS OFFER_MODES    (inside dbus-run-session)
 """
 
+import ctypes
 import http.server
 import os
 import re
@@ -321,6 +322,12 @@ def reset_settings():
 
 # The run -------------------------------------------------------------------------------------
 
+def end_with_this_process():
+    """In a child: ends it when this script ends, however it ends (a time-out kills only
+    the script)."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 browser = None
 
 
@@ -330,7 +337,8 @@ def main():
     ready_read, ready_write = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_write), "-screen", "0",
                              "1600x1200x24", "-nolisten", "tcp"], pass_fds=(ready_write,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            preexec_fn=end_with_this_process)
     os.close(ready_write)
     with os.fdopen(ready_read) as ready:
         display = ":" + ready.readline().strip()
@@ -346,7 +354,8 @@ def main():
         # The monitor offers these sizes, and not 1152 x 864.
         monitor = subprocess.Popen([OFFER_MODES, display, "640x480@60", "800x600@60",
                                     "1024x768@60", "1280x1024@60"],
-                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                   preexec_fn=end_with_this_process)
         if not monitor.stdout.readline().startswith("ready"):
             raise Failure("the monitor's modes could not be added")
         start_accessibility(display)
@@ -357,7 +366,8 @@ def main():
         env.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ.update(HOME=home, XDG_CONFIG_HOME=f"{home}/config")  # for the store tool
         with open(log_path, "w") as log:
-            browser = subprocess.Popen([ORVANA], env=env, stdout=log, stderr=subprocess.STDOUT)
+            browser = subprocess.Popen([ORVANA], env=env, stdout=log, stderr=subprocess.STDOUT,
+                                       preexec_fn=end_with_this_process)
             wait_for("the browser on the accessibility bus", the_app)
             first_start()
             settings_by_button(base)
