@@ -68,7 +68,10 @@ void frmLoading::Timer1_Timer()
         if (auto *main = registry().get<frmMain>()) {
             main->applySavedGeometry();
             main->startat = QStringLiteral("ja");
-            main->Show();
+            // A main window closed meanwhile (the settings dialog closes it while it is open)
+            // comes back through whoever closed it, not in front of that window.
+            if (main->isLoaded())
+                main->Show();
         }
         return; // nothing of the splash is touched after it has closed
     }
