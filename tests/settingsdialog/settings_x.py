@@ -15,6 +15,10 @@ the windows show.
 5. Reset Settings: through the language chooser (Svenska) and the skin chooser back to a
    reset main window.
 
+Between 1 and 2, the user's own data: a quick link edited in the link editor is there after
+the browser is quit and started again, and a bookmark added in the bookmark panel is still
+there after the settings dialog of step 2 and opens with Browse.
+
 usage: settings_x.py ORVANA ORVANA_SETTINGS OFFER_MODES    (inside dbus-run-session)
 """
 
@@ -143,7 +147,8 @@ def showing(node):
 
 
 def find(roles, name, node=None, depth=0):
-    """The first control on view with one of @roles and the accessible name @name."""
+    """The first control on view with one of @roles (any role for None) and the accessible
+    name @name."""
     if node is None:
         node = the_app()
         if node is None:
@@ -152,7 +157,8 @@ def find(roles, name, node=None, depth=0):
     if depth > 40:
         return None
     try:
-        if node.get_role_name() in roles and node.get_name() == name and showing(node):
+        if ((roles is None or node.get_role_name() in roles) and node.get_name() == name
+                and showing(node)):
             return node
         if depth > 0 and not showing(node):
             return None
@@ -169,7 +175,8 @@ BUTTON = ("push button", "button")
 
 
 def control(roles, name):
-    return wait_for(f"a {roles[0]} named {name!r}", lambda: find(roles, name))
+    kind = roles[0] if roles else "control"
+    return wait_for(f"a {kind} named {name!r}", lambda: find(roles, name))
 
 
 def click(node):
@@ -228,6 +235,54 @@ def settings_by_button(base):
     print("Settings button: start page, mail identity and speed written; the new main "
           "window opens the start page")
     return main
+
+
+def start_browser():
+    global browser
+    browser = subprocess.Popen([ORVANA], env=browser_env, stdout=browser_log,
+                               stderr=subprocess.STDOUT, preexec_fn=end_with_this_process)
+    wait_for("the browser on the accessibility bus", the_app)
+
+
+def quick_link_over_a_restart(base):
+    click(control(BUTTON, "Add link"))
+    has_keyboard("New link")
+    click(control(BUTTON, "1"))
+    click(control(("text", "entry"), "Button text:"))
+    key("ctrl+a")
+    type_text("Local")
+    click(control(("text", "entry"), "Link Address:"))
+    key("ctrl+a")
+    type_text(f"{base}/local")
+    click(control(BUTTON, "Fortsätt"))
+    control(BUTTON, "Local")
+    # Quit through the menu, as a user does, and start again.
+    click(control(("menu item", "menu"), "File"))
+    click(control(("menu item",), "Quit"))
+    browser.wait(30)
+    start_browser()
+    click(control(BUTTON, "Local"))
+    wait_for("the quick link's page", lambda: main_window_titled("Page local"))
+    print("quick link: edited in the link editor, kept over a restart, opens its page")
+
+
+def add_bookmark(base):
+    click(control(BUTTON, "Bookmarks"))
+    click(control(("text", "entry"), "Bookmark name:"))
+    type_text("Marked")
+    click(control(("text", "entry"), "Address:"))
+    type_text(f"{base}/marked")
+    click(control(BUTTON, "Add bookmark"))
+    control(None, "Marked")
+    print("bookmark: added to the first list")
+
+
+def bookmark_still_there():
+    click(control(BUTTON, "Bookmarks"))
+    click(control(None, "Marked"))
+    click(control(BUTTON, "Browse"))
+    wait_for("the bookmark's page", lambda: main_window_titled("Page marked"))
+    print("bookmark: still there after the settings dialog; Browse opens it")
 
 
 def main_window_titled(text):
@@ -329,10 +384,12 @@ def end_with_this_process():
 
 
 browser = None
+browser_env = None
+browser_log = None
 
 
 def main():
-    global browser
+    global browser, browser_env, browser_log
     home = tempfile.mkdtemp(prefix="orvana-settings-x-")
     ready_read, ready_write = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_write), "-screen", "0",
@@ -366,11 +423,13 @@ def main():
         env.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ.update(HOME=home, XDG_CONFIG_HOME=f"{home}/config")  # for the store tool
         with open(log_path, "w") as log:
-            browser = subprocess.Popen([ORVANA], env=env, stdout=log, stderr=subprocess.STDOUT,
-                                       preexec_fn=end_with_this_process)
-            wait_for("the browser on the accessibility bus", the_app)
+            browser_env, browser_log = env, log
+            start_browser()
             first_start()
+            quick_link_over_a_restart(base)
+            add_bookmark(base)
             settings_by_button(base)
+            bookmark_still_there()
             settings_by_menu(base)
             resolutions()
             reset_settings()
