@@ -7,6 +7,7 @@
 #include "FormRegistry.h"
 #include "FrmAbout.h"
 #include "FrmAddLink.h"
+#include "FrmCdPlayer.h"
 #include "FrmChoseLanguage.h"
 #include "FrmEChecker.h"
 #include "FrmLoadSkin.h"
@@ -20,8 +21,11 @@
 #include "FrmPrintSett.h"
 #include "FrmRita.h"
 #include "FrmSelectSkin.h"
+#include "FrmSettings.h"
+#include "FrmSystemSettings.h"
 #include "FrmVisaBakgrundsbild.h"
 #include "InternalPages.h"
+#include "Mci.h"
 #include "ModBlandat.h"
 #include "ModCheckEmail.h"
 #include "SettingsStore.h"
@@ -29,6 +33,7 @@
 #include "SignalQuit.h"
 #include "StartPage.h"
 #include "WebEngineBrowserPageFactory.h"
+#include "XRandrDisplayModes.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -78,12 +83,16 @@ int main(int argc, char **argv)
         &app));
     WebEngineBrowserPageFactory pages;
     pages.setDialogs(&dialogs); // sites that ask for a sign-in
+    Mci cdAudio; // the CD player's devices; outlives the forms
+    // The settings dialog switches the screen of the X server the windows are on.
+    const std::unique_ptr<DisplayModes> displayModes = XRandrDisplayModes::forApplication();
     FormRegistry registry(store, dialogs, &pages);
     registry.add(std::make_unique<frmMain>(registry));
     registry.add(std::make_unique<frmLoading>(registry));
     registry.add(std::make_unique<frmChoseLanguage>(registry));
     registry.add(std::make_unique<frmAbout>(registry));
     registry.add(std::make_unique<frmAddLink>(registry));
+    registry.add(std::make_unique<frmCdPlayer>(registry, cdAudio));
     registry.add(std::make_unique<frmLoadSkin>(registry));
     registry.add(std::make_unique<frmSelectSkin>(registry));
     registry.add(std::make_unique<frmVisaBakgrundsbild>(registry));
@@ -97,6 +106,17 @@ int main(int argc, char **argv)
     modCheckEmail::installChecker(registry);
     registry.add(std::make_unique<frmMidiPlayer>(registry));
     registry.add(std::make_unique<frmPrintSett>(registry));
+    auto &settings = registry.add(std::make_unique<frmSettings>(registry, *displayModes));
+    registry.add(std::make_unique<frmSystemSettings>(registry, *displayModes));
+    // The main window asks for the settings from its File menu (the dialog as it was left)
+    // and its Settings button (the dialog afresh); the dialog closes the main window itself.
+    QObject::connect(registry.get<frmMain>(), &frmMain::settingsRequested, &settings,
+                     [&settings](bool fresh) {
+                         if (fresh)
+                             settings.openFresh();
+                         else
+                             settings.openFromMenu();
+                     });
     // The pages print with the copies and orientation the main window keeps for the run.
     pages.setPrintSettings(&registry.get<frmMain>()->CommonDialog1);
 

@@ -38,6 +38,10 @@ void Form::Load()
         m_window->setObjectName(m_name);
     m_window->installEventFilter(this);
     Form_Load();
+    // A form may give up in its own load step (a device that cannot be opened): it then
+    // unloaded itself and is not loaded.
+    if (!m_window)
+        return;
     emit loaded();
 }
 

@@ -14,7 +14,8 @@ class SettingsStore;
 /// One window of the program. The Form object lives for the whole run and holds the form's
 /// variables; its window, with all controls, exists only between Load and Unload.
 ///
-/// Load builds the window (createWindow) and runs Form_Load. Unload runs Form_Unload and
+/// Load builds the window (createWindow) and runs Form_Load, which may call Unload to give up;
+/// Show then shows nothing. Unload runs Form_Unload and
 /// destroys the window, so the next Load starts fresh. Show loads on first use and shows the
 /// window modeless; Hide keeps it. Closing the window with its close box either unloads it or
 /// only hides it, as closeUnloads() says.

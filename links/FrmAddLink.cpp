@@ -176,6 +176,9 @@ void frmAddLink::pickClick(int n)
         return;
     for (int i = 1; i <= 4; ++i)
         colourShape(i, i == n ? m_highlight : m_normal);
+    // The chase has done its work once the user has picked: no more ticks while the
+    // editor stays open.
+    m_timer1->stop();
     m_picked = true;
     m_selected = QString::number(n);
     const auto get = [this](const char *key) {

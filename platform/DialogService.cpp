@@ -1,5 +1,6 @@
 #include "DialogService.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -39,12 +40,23 @@ template <class Dialog> struct Running
     }
 };
 
+// A box belongs over a window the user can see. A window still being built (a form whose
+// load step reports a failure before it is first shown) stands at the screen's corner with
+// nothing drawn, so the box goes over the active window instead, or centred on the screen.
+QWidget *shownParent(QWidget *parent)
+{
+    if (parent && parent->isVisible())
+        return parent;
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
 } // namespace
 
 void QtDialogService::messageBox(QWidget *parent, const QString &text, Icon icon,
                                  const QString &title)
 {
-    Running box(new QMessageBox(parent));
+    Running box(new QMessageBox(shownParent(parent)));
     box.dialog->setWindowTitle(title);
     box.dialog->setText(text);
     switch (icon) {
@@ -71,7 +83,7 @@ void QtDialogService::messageBox(QWidget *parent, const QString &text, Icon icon
 std::optional<QString> QtDialogService::inputBox(QWidget *parent, const QString &prompt,
                                                  const QString &title, const QString &defaultText)
 {
-    Running box(new QInputDialog(parent));
+    Running box(new QInputDialog(shownParent(parent)));
     box.dialog->setWindowTitle(title);
     box.dialog->setLabelText(prompt);
     box.dialog->setTextValue(defaultText);
@@ -82,7 +94,7 @@ std::optional<QString> QtDialogService::inputBox(QWidget *parent, const QString 
 
 std::optional<QColor> QtDialogService::chooseColor(QWidget *parent, const QColor &initial)
 {
-    Running box(new QColorDialog(initial, parent));
+    Running box(new QColorDialog(initial, shownParent(parent)));
     if (!box.exec())
         return std::nullopt;
     const QColor colour = box.dialog->selectedColor();
@@ -95,7 +107,7 @@ std::optional<QString> QtDialogService::openFile(QWidget *parent, const QString 
                                                  const QStringList &filters, int selectedFilter,
                                                  const QString &directory)
 {
-    Running box(new QFileDialog(parent, title, directory));
+    Running box(new QFileDialog(shownParent(parent), title, directory));
     box.dialog->setAcceptMode(QFileDialog::AcceptOpen);
     box.dialog->setFileMode(QFileDialog::ExistingFile);
     box.dialog->setNameFilters(filters);
@@ -112,7 +124,7 @@ std::optional<QString> QtDialogService::openFile(QWidget *parent, const QString 
 std::optional<DialogService::SignIn> QtDialogService::signIn(QWidget *parent, const QString &site,
                                                              const QString &realm)
 {
-    Running box(new QDialog(parent));
+    Running box(new QDialog(shownParent(parent)));
     QDialog *dialog = box.dialog;
     dialog->setWindowTitle(QStringLiteral("Sign in"));
     dialog->setMinimumWidth(360);

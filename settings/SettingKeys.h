@@ -109,6 +109,12 @@ inline constexpr char EmailCheckerPassword[] = "Password";
 inline constexpr char EmailCheckerIntervall[] = "Intervall";
 inline constexpr char EmailCheckerEnabled[] = "Enabled";
 
+// Section "CdPlayer": where the CD player's disc comes from. "Device" is a drive's device path
+// or a disc image file (BIN/CUE, cdrdao TOC, Nero); missing or empty means the system's
+// default drive. Read each time the player opens.
+inline constexpr char SectionCdPlayer[] = "CdPlayer";
+inline constexpr char CdPlayerDevice[] = "Device";
+
 // Section "Language": the user-interface texts of the chosen language, plus "Language", the
 // name of that language (written by every language reset, read by nothing).
 inline constexpr char SectionLanguage[] = "Language";

@@ -68,7 +68,12 @@ void frmLoading::Timer1_Timer()
         if (auto *main = registry().get<frmMain>()) {
             main->applySavedGeometry();
             main->startat = QStringLiteral("ja");
-            main->Show();
+            // A main window closed meanwhile (the settings dialog closes it while it is open)
+            // comes back through whoever closed it, not in front of that window. One already
+            // on view (a quick first start showed it) stays where it is: the user may be
+            // typing in a window above it.
+            if (main->isLoaded() && !main->window()->isVisible())
+                main->Show();
         }
         return; // nothing of the splash is touched after it has closed
     }

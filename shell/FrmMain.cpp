@@ -107,6 +107,18 @@ void frmMain::openForm(const QString &name)
         form->Show();
 }
 
+void frmMain::settings_Click()
+{
+    if (isLoaded())
+        emit settingsRequested(false);
+}
+
+void frmMain::Label5_Click()
+{
+    if (isLoaded())
+        emit settingsRequested(true);
+}
+
 void frmMain::buildClient(QMainWindow *window)
 {
     m_client = new QWidget(window);
@@ -260,7 +272,7 @@ void frmMain::buildDots(QMainWindow *window)
 
 void frmMain::connectButtons()
 {
-    connect(m_labels[5], &ClickableLabel::clicked, this, [this] { emit settingsRequested(); });
+    connect(m_labels[5], &ClickableLabel::clicked, this, &frmMain::Label5_Click);
     connect(m_labels[13], &ClickableLabel::clicked, this,
             [this] { openForm(QStringLiteral("frmAbout")); });
     connect(m_labels[14], &ClickableLabel::clicked, this,

@@ -120,6 +120,10 @@ public:
     /// the active page.
     void quickLinkClick(int label);
     void cboAddress_Click();
+    /// The File menu's Settings item: the settings dialog, as it was left.
+    void settings_Click();
+    /// The Settings button: the settings dialog, started afresh.
+    void Label5_Click();
 
     void onStatusTextChange(int page, const QString &text);
     void onProgressChange(int page, qint32 progress, qint32 progressMax);
@@ -151,8 +155,10 @@ public:
     double topTwips() const;
 
 signals:
-    /// The menu's Settings item: the main window closes and the settings dialog opens.
-    void settingsRequested();
+    /// The settings dialog is asked for; whoever opens it closes this window first. @p fresh
+    /// is false from the File menu (a dialog that was only hidden comes back as it was left)
+    /// and true from the Settings button (the dialog starts over).
+    void settingsRequested(bool fresh);
 
 protected:
     QWidget *createWindow() override;

@@ -29,7 +29,7 @@ void buildMainMenu(frmMain &main, QMainWindow *window)
     };
 
     QMenu *file = menu("file", QStringLiteral("File"));
-    item(file, "settings", QStringLiteral("Settings"), [&main] { emit main.settingsRequested(); });
+    item(file, "settings", QStringLiteral("Settings"), [&main] { main.settings_Click(); });
     item(file, "quit", QStringLiteral("Quit"),
          [&main] { modBlandat::QuitProgram(main.registry()); });
 

@@ -7,6 +7,7 @@
 #include "SkinBitmap.h"
 #include "SkinCanvas.h"
 #include "SkinFolder.h"
+#include "SkinLoadScope.h"
 #include "StatusBar.h"
 #include "Twips.h"
 #include "Values.h"
@@ -686,6 +687,9 @@ int frmRita::loadSkinFolder(const QString &folder)
 {
     if (!isLoaded())
         return 0;
+    // One listing of the folder serves every file the canvases look for, however many
+    // other files it holds.
+    const SkinLoadScope scope;
     int loaded = 0;
     for (const CanvasInfo &info : canvases()) {
         QImage image;

@@ -1,8 +1,12 @@
-# Runs the AviReader fuzzer over a scratch copy of the seed clips, so the corpus it grows
-# never lands in the source tree. Called by CTest with -D FUZZER= SEEDS= WORK= DICT= ARGS=.
+# Runs a libFuzzer target over a scratch copy of its seeds, so the corpus it grows never
+# lands in the source tree. Called by CTest with -D FUZZER= SEEDS= WORK= DICT= ARGS= and
+# optionally PATTERN= (the seed files, "*.avi" unless given).
+if(NOT PATTERN)
+    set(PATTERN "*.avi")
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus")
-file(GLOB seeds "${SEEDS}/*.avi")
+file(GLOB seeds "${SEEDS}/${PATTERN}")
 file(COPY ${seeds} DESTINATION "${WORK}/corpus")
 separate_arguments(extra UNIX_COMMAND "${ARGS}")
 execute_process(
@@ -11,5 +15,6 @@ execute_process(
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     file(GLOB crashes "${WORK}/crash-*" "${WORK}/leak-*" "${WORK}/timeout-*" "${WORK}/oom-*")
-    message(FATAL_ERROR "The AviReader fuzzer failed (${result}); inputs kept: ${crashes}")
+    get_filename_component(name "${FUZZER}" NAME)
+    message(FATAL_ERROR "The ${name} fuzzer failed (${result}); inputs kept: ${crashes}")
 endif()

@@ -35,6 +35,7 @@ public:
     {}
     int loads = 0;
     int unloads = 0;
+    bool giveUpInLoad = false;
     QString variable;
     ClickableLabel *label = nullptr;
 
@@ -46,7 +47,12 @@ protected:
         label->setObjectName(QStringLiteral("Label6"));
         return window;
     }
-    void Form_Load() override { ++loads; }
+    void Form_Load() override
+    {
+        ++loads;
+        if (giveUpInLoad)
+            Unload();
+    }
     void Form_Unload() override { ++unloads; }
     bool closeUnloads() const override { return m_unloadOnClose; }
 
@@ -244,6 +250,28 @@ private slots:
             QCOMPARE(answer->userName, QStringLiteral("reader"));
             QCOMPARE(answer->password, QStringLiteral("p <w>"));
         }
+    }
+
+    void formThatGivesUpInItsLoadStep()
+    {
+        FormRegistry registry(*m_store, m_dialogs);
+        auto &form = registry.add(
+            std::make_unique<CountingForm>(registry, QStringLiteral("frmGivesUp"), true));
+        form.giveUpInLoad = true;
+        QSignalSpy loaded(&form, &Form::loaded);
+        QSignalSpy unloaded(&form, &Form::unloaded);
+        form.Show();
+        QVERIFY(!form.isLoaded());
+        QCOMPARE(form.loads, 1);
+        QCOMPARE(form.unloads, 1);
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(unloaded.count(), 1);
+        // The next showing tries again.
+        form.giveUpInLoad = false;
+        form.Show();
+        QVERIFY(form.isLoaded());
+        QVERIFY(form.window()->isVisible());
+        QCOMPARE(loaded.count(), 1);
     }
 
     void registryFindsByName()

@@ -1,13 +1,17 @@
+#include "Accessibility.h"
 #include "BookmarkPanel.h"
 #include "ClickableLabel.h"
 #include "LinksFixture.h"
 #include "PictureBox.h"
 #include "StatusBar.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace orvana;
 using namespace orvana::test;
@@ -44,6 +48,8 @@ class TestLinks : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installAccessibility(); }
+
     void quickLinksOpenInTheActivePageOnly()
     {
         LinksFixture f;
@@ -84,7 +90,8 @@ private slots:
         QCOMPARE(outlines(*f.editor), (QStringList{"black", "black", "orange", "black"}));
         QCOMPARE(f.editor->Text1()->text(), QStringLiteral("Metacrawler"));
         QCOMPARE(f.editor->Text2()->text(), QStringLiteral("https://www.metacrawler.com/"));
-        QTest::qWait(250); // the chase has stopped
+        // A pick ends the chase for good.
+        QVERIFY(!f.editor->window()->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
         QCOMPARE(outlines(*f.editor), (QStringList{"black", "black", "orange", "black"}));
         QTest::mouseClick(f.editor->pick(1), Qt::LeftButton);
         QCOMPARE(outlines(*f.editor), (QStringList{"orange", "black", "black", "black"}));
@@ -255,10 +262,57 @@ private slots:
         f.main->tabClick(5);
         f.main->Label12_Click();
         f.forgetNavigations();
+        f.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
         QTreeWidget *one = f.panel()->TreeView1();
-        emit one->itemActivated(one->topLevelItem(0), 0);
+        const QPoint at = one->visualItemRect(one->topLevelItem(0)).center();
+        // Through the window, as the platform delivers it: press, release, then the second
+        // press that makes it a double click.
+        QWindow *window = f.main->window()->windowHandle();
+        QTest::mouseDClick(window, Qt::LeftButton, {},
+                           one->viewport()->mapTo(f.main->window(), at));
         QCOMPARE(f.page(5)->navigated, QStringList{"http://b.test/"});
         QCOMPARE(f.main->Aktiv_Web, QStringLiteral("5"));
+    }
+
+    // What a screen reader says for each control, as it reads it: through the widget's
+    // accessible interface, with its role.
+    void controlsCarryTheirNames()
+    {
+        LinksFixture f;
+        const auto said = [](QObject *control) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        const auto role = [](QObject *control) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+            return a ? a->role() : QAccessible::NoRole;
+        };
+        BookmarkPanel *panel = f.panel();
+        const QList<QPair<QObject *, QString>> panelNames{
+            {panel->TreeView1(), "Book 1"},      {panel->TreeView2(), "Book 2"},
+            {panel->Text5(), "Folder name:"},    {panel->Text2(), "Bookmark name:"},
+            {panel->Text1(), "Address:"},        {panel->Command2(), "Add folder"},
+            {panel->Command3(), "Add bookmark"}, {panel->Command1(), "Browse"},
+            {panel->Combo1(), "Browse in:"},
+        };
+        for (const auto &[control, name] : panelNames)
+            QCOMPARE(said(control), name);
+        QCOMPARE(role(f.main->Picture(9)), QAccessible::Button);
+        QCOMPARE(said(f.main->Picture(9)), QStringLiteral("Add link"));
+        for (int n = 1; n <= 4; ++n) {
+            QCOMPARE(role(f.main->Label(n)), QAccessible::Button);
+            QCOMPARE(said(f.main->Label(n)), f.main->Label(n)->text());
+        }
+
+        QTest::mouseClick(f.main->Picture(9), Qt::LeftButton);
+        for (int n = 1; n <= 4; ++n) {
+            QCOMPARE(role(f.editor->pick(n)), QAccessible::Button);
+            QCOMPARE(said(f.editor->pick(n)), QString::number(n));
+        }
+        QCOMPARE(said(f.editor->Text1()), QStringLiteral("Button text:"));
+        QCOMPARE(said(f.editor->Text2()), QStringLiteral("Link Address:"));
+        QCOMPARE(said(f.editor->Command1()), f.editor->Command1()->text());
     }
 };
 

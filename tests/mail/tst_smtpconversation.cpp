@@ -1,6 +1,8 @@
 #include "ScriptedServer.h"
 #include "SmtpConversation.h"
 
+#include <QHostInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -164,6 +166,26 @@ private slots:
         QVERIFY2(result.sent(), qPrintable(result.message));
         QCOMPARE(server.commands.mid(0, 2),
                  (QByteArrayList{"EHLO client.test", "HELO client.test"}));
+    }
+
+    void greetsWithThisMachinesName()
+    {
+        // With no name set, the greeting names this machine, as the server's logs expect; a
+        // name no server would take (blanks, odd characters) becomes this end's address.
+        ScriptedServer server;
+        server.greeting = "220 test.example\r\n";
+        server.script = ScriptedServer::plainSmtp();
+        MailOptions options = fastOptions();
+        options.greetingName.clear();
+        SmtpConversation c(options);
+        const SmtpResult result = run(c, request(server.port()));
+        QVERIFY2(result.sent(), qPrintable(result.message));
+        const QString host = QHostInfo::localHostName();
+        const QByteArray first = server.commands.value(0);
+        if (QRegularExpression(QStringLiteral("^[A-Za-z0-9.-]+$")).match(host).hasMatch())
+            QCOMPARE(first, "EHLO " + host.toLatin1());
+        else
+            QCOMPARE(first, QByteArray("EHLO [127.0.0.1]"));
     }
 
     void eightBitOnlyWhenOffered_data()

@@ -3,6 +3,7 @@
 #include "SplashRegion.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -173,6 +174,33 @@ private slots:
         QCOMPARE(f.main->startat, QStringLiteral("ja"));
     }
 
+    void splashEndingLeavesAShownMainWindowWhereItIs()
+    {
+        // A quick first start: language and skin chosen while the unseen splash still counts,
+        // then a tool window opened to work in. The splash's end must not pull the main window
+        // over that window and take its keyboard.
+        ShellFixture f;
+        f.main->Load();
+        f.normalStart();
+        f.main->Unload();
+        f.main->Load();
+        f.main->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
+        QWidget tool;
+        tool.setWindowTitle(QStringLiteral("a tool window"));
+        auto *box = new QLineEdit(&tool);
+        tool.show();
+        tool.activateWindow();
+        box->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&tool));
+        QVERIFY(f.splash->isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.splash->isLoaded(), 5000); // its own 80 ms timer
+        QCOMPARE(f.main->startat, QStringLiteral("ja"));
+        QVERIFY(f.main->window()->isVisible());
+        QCOMPARE(QApplication::activeWindow(), &tool);
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+
     void recreationShowsNoSplashAndKeepsGeometry()
     {
         ShellFixture f;
@@ -207,11 +235,16 @@ private slots:
         QTest::addColumn<QRect>("expected");
         // The window starts at 0,0 with its built-in 706 wide client area.
         QTest::newRow("size only, position kept")
-            << "8985" << "10590" << QString() << QString() << QRect(0, 0, 706, 599);
-        QTest::newRow("non-numeric width skipped")
-            << "8250" << "wide" << "150" << "300" << QRect(10, 20, -1, 550);
-        QTest::newRow("fractional twips") << "8257.5" << "9600" << "15" << "15"
-                                          << QRect(1, 1, 640, 550);
+            << "8985"
+            << "10590" << QString() << QString() << QRect(0, 0, 706, 599);
+        QTest::newRow("non-numeric width skipped") << "8250"
+                                                   << "wide"
+                                                   << "150"
+                                                   << "300" << QRect(10, 20, -1, 550);
+        QTest::newRow("fractional twips") << "8257.5"
+                                          << "9600"
+                                          << "15"
+                                          << "15" << QRect(1, 1, 640, 550);
     }
     void geometryValuesOnTheirOwn()
     {

@@ -652,7 +652,10 @@ private slots:
         QVERIFY(!r.canvas(1)->isTouched());
 
         f.dialogs.fileAnswers.push_back(folder + QStringLiteral("/menu.bmp"));
+        const int listings = skinFolderListings();
         r.Command4_Click();
+        // Thirteen of the names are missing or in another case: one listing finds them all.
+        QCOMPARE(skinFolderListings() - listings, 1);
         QCOMPARE(f.dialogs.messages().size(), 1);
         QCOMPARE(r.canvas(1)->picture(), menu);
         QCOMPARE(r.canvas(25)->pixel(44, 44), QColor(200, 100, 0));
