@@ -82,6 +82,7 @@ int main(int argc, char **argv)
         },
         &app));
     WebEngineBrowserPageFactory pages;
+    pages.setDialogs(&dialogs); // sites that ask for a sign-in
     Mci cdAudio; // the CD player's devices; outlives the forms
     // The settings dialog switches the screen of the X server the windows are on.
     const std::unique_ptr<DisplayModes> displayModes = XRandrDisplayModes::forApplication();

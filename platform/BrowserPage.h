@@ -8,7 +8,7 @@ class QWidget;
 namespace orvana {
 
 /// One browser page of the main window: the operations the program calls on a page and the
-/// five events it relies on.
+/// events it relies on.
 ///
 /// A page is owned by the widget tree of the window it lives in (its widget() is a child of
 /// the parent given to the factory). Every operation returns at once; loading happens later
@@ -45,13 +45,31 @@ public:
     /// The current document's title.
     virtual QString LocationName() const = 0;
 
+    /// Looks for @p text in the current document, case-insensitively, from the current match
+    /// on (backwards when @p backward) and round the end; the matches are marked and the one
+    /// found is scrolled into view. Answered once by findTextResult(). An empty text clears
+    /// the marks.
+    virtual void findText(const QString &text, bool backward) = 0;
+    /// Shows this page's documents, from now on, at @p factor of their size (1.0 = 100 %,
+    /// 0.25 to 5.0); the page keeps it across its own navigations.
+    virtual void setZoomFactor(double factor) = 0;
+
 signals:
     void StatusTextChange(const QString &text);
     void ProgressChange(qint32 progress, qint32 progressMax);
     void DownloadBegin();
     void DownloadComplete();
     void NavigateComplete2(const QString &address);
+
+    /// The document asked for a new window for @p address (a link with target="_blank",
+    /// window.open, a middle click on a link). The page opens nothing itself: whoever holds
+    /// the pages chooses one for it.
+    void newWindowRequested(const QString &address);
+    /// The answer to findText(@p text): whether it occurs in the document.
+    void findTextResult(const QString &text, bool found);
 };
+
+class FileDownloads;
 
 /// Makes the pages of a main window; the real one builds engine pages, tests a fake.
 class BrowserPageFactory
@@ -60,6 +78,9 @@ public:
     virtual ~BrowserPageFactory() = default;
     /// A new page numbered @p number (1 to 6) whose widget is a child of @p parent.
     virtual BrowserPage *createPage(int number, QWidget *parent) = 0;
+    /// The files the pages' documents send to be saved rather than shown, for the whole run
+    /// (they outlive the pages that started them); nullptr where nothing is saved.
+    virtual FileDownloads *downloads() { return nullptr; }
 };
 
 } // namespace orvana

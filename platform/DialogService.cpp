@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace orvana {
 
@@ -113,6 +119,51 @@ std::optional<QString> QtDialogService::openFile(QWidget *parent, const QString 
     if (files.isEmpty() || files.constFirst().isEmpty())
         return std::nullopt;
     return files.constFirst();
+}
+
+std::optional<DialogService::SignIn> QtDialogService::signIn(QWidget *parent, const QString &site,
+                                                             const QString &realm)
+{
+    Running box(new QDialog(shownParent(parent)));
+    QDialog *dialog = box.dialog;
+    dialog->setWindowTitle(QStringLiteral("Sign in"));
+    dialog->setMinimumWidth(360);
+    auto *layout = new QVBoxLayout(dialog);
+    // The site's own text is shown as plain text: a realm is whatever the server says.
+    auto *where = new QLabel(dialog);
+    where->setTextFormat(Qt::PlainText);
+    where->setWordWrap(true);
+    where->setText(realm.isEmpty()
+                       ? QStringLiteral("%1 asks you to sign in.").arg(site)
+                       : QStringLiteral("%1 asks you to sign in to \"%2\".").arg(site, realm));
+    where->setObjectName(QStringLiteral("site"));
+    layout->addWidget(where);
+
+    auto *form = new QFormLayout;
+    auto *userName = new QLineEdit(dialog);
+    userName->setObjectName(QStringLiteral("userName"));
+    userName->setAccessibleName(QStringLiteral("User name:"));
+    auto *password = new QLineEdit(dialog);
+    password->setObjectName(QStringLiteral("password"));
+    password->setAccessibleName(QStringLiteral("Password:"));
+    password->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("User name:"), userName);
+    form->addRow(QStringLiteral("Password:"), password);
+    layout->addLayout(form);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    userName->setFocus();
+
+    if (!box.exec())
+        return std::nullopt;
+    return SignIn{userName->text(), password->text()};
 }
 
 } // namespace orvana

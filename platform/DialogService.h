@@ -9,7 +9,7 @@ class QWidget;
 
 namespace orvana {
 
-/// The modal boxes the program shows: message, input, colour and file choice.
+/// The modal boxes the program shows: message, input, colour, file choice and sign-in.
 ///
 /// Forms never open a modal Qt dialog themselves; they ask this service, so that tests can
 /// answer every box from a script. Every call blocks until the user answers and returns the
@@ -20,6 +20,13 @@ class DialogService
 {
 public:
     enum class Icon { None, Information, Exclamation, Critical, Question };
+
+    /// What the user gave in the sign-in box.
+    struct SignIn
+    {
+        QString userName;
+        QString password;
+    };
 
     virtual ~DialogService() = default;
 
@@ -39,9 +46,17 @@ public:
     virtual std::optional<QString> openFile(QWidget *parent, const QString &title,
                                             const QStringList &filters, int selectedFilter,
                                             const QString &directory) = 0;
+
+    /// The sign-in box a site or a proxy asks for: @p site (a host, with its port when it
+    /// is not the scheme's own) and @p realm (the site's name for what it protects) are
+    /// shown, and the user types a user name and a password, which is not shown. nullopt on
+    /// Cancel.
+    virtual std::optional<SignIn> signIn(QWidget *parent, const QString &site,
+                                         const QString &realm) = 0;
 };
 
-/// The real boxes, on QMessageBox, QInputDialog, QColorDialog and QFileDialog.
+/// The real boxes, on QMessageBox, QInputDialog, QColorDialog, QFileDialog and a small
+/// QDialog for signing in.
 class QtDialogService : public DialogService
 {
 public:
@@ -52,6 +67,8 @@ public:
     std::optional<QString> openFile(QWidget *parent, const QString &title,
                                     const QStringList &filters, int selectedFilter,
                                     const QString &directory) override;
+    std::optional<SignIn> signIn(QWidget *parent, const QString &site,
+                                 const QString &realm) override;
 };
 
 } // namespace orvana

@@ -85,6 +85,15 @@ inline constexpr char BookmarkListsAddress[] = "List%1 %2 Address";
 inline constexpr char BookmarkListsFolder[] = "Folder";
 inline constexpr char BookmarkListsBookmark[] = "Bookmark";
 
+// Section "Pages": the six browser pages' last addresses, each written as a navigation of its
+// page completes ("Page 1" to "Page 6", PagesAddress with %1 the page), and "Running": "Ja"
+// from the first address kept in a run until the run ends through the quit path, which
+// removes the addresses and writes "Nej". A start that finds "Ja" follows a run that ended
+// some other way (a crash, a kill).
+inline constexpr char SectionPages[] = "Pages";
+inline constexpr char PagesAddress[] = "Page %1";
+inline constexpr char PagesRunning[] = "Running";
+
 // Section "Postrel": the mail sender's identity.
 inline constexpr char SectionPostrel[] = "Postrel";
 inline constexpr char PostrelServer[] = "Server";

@@ -10,6 +10,11 @@ AddressBox::AddressBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // An editable combo box treats its editor losing the keyboard as a pick of the entry its
+    // text matches (when that entry is not the current one), and so would open the page's own
+    // address again whenever the user clicks from the box into the page or opens the find
+    // box. Only a pick from the list opens an address.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_stepped = -1; });
 }
 

@@ -3,12 +3,16 @@
 #include "AddressHistory.h"
 #include "Assets.h"
 #include "DialogService.h"
+#include "FileDownloads.h"
+#include "FindBox.h"
 #include "FormRegistry.h"
 #include "FrmLoading.h"
+#include "KeptPages.h"
 #include "MainWindowElements.h"
 #include "MainWindowMenu.h"
 #include "ModBlandat.h"
 #include "ModFormstart.h"
+#include "PageRules.h"
 #include "SettingKeys.h"
 #include "SettingsStore.h"
 #include "SkinFolder.h"
@@ -17,6 +21,7 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -52,7 +57,12 @@ int tabBoxNumber(int page)
     return page >= 1 && page <= 6 ? kTabBoxes[page] : 0;
 }
 
-frmMain::frmMain(FormRegistry &registry) : Form(registry, QStringLiteral("frmMain")) {}
+frmMain::frmMain(FormRegistry &registry) : Form(registry, QStringLiteral("frmMain"))
+{
+    // Every way out of the program that is not a crash or a kill passes here.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &frmMain::endRun);
+}
 
 frmMain::~frmMain() = default;
 
@@ -156,6 +166,17 @@ void frmMain::buildIndicators(QMainWindow *window)
     m_animation1 = new AnimationWidget(m_client);
     m_animation1->setObjectName(QStringLiteral("Animation1"));
     m_animation1->setGeometry(twipsRect(8880, 0, 1335, 735));
+
+    m_findBox = new FindBox(m_client);
+    m_findBox->hide();
+    connect(m_findBox, &FindBox::findRequested, this, &frmMain::findInPage);
+    connect(m_findBox, &FindBox::closeRequested, this, &frmMain::closeFindBox);
+
+    // Downloads belong to the run, not to this window: the window shows them while it lives.
+    if (BrowserPageFactory *factory = registry().pages())
+        if (FileDownloads *downloads = factory->downloads())
+            connect(downloads, &FileDownloads::changed, m_statusBar1,
+                    [this](const FileDownload &download) { onFileDownload(download); });
 }
 
 void frmMain::buildElements()
@@ -214,6 +235,12 @@ QWidget *frmMain::buildPage(int n)
     connect(page, &BrowserPage::DownloadComplete, this, [this, n] { onDownloadComplete(n); });
     connect(page, &BrowserPage::NavigateComplete2, this,
             [this, n](const QString &url) { onNavigateComplete2(n, url); });
+    connect(page, &BrowserPage::newWindowRequested, this,
+            [this, n](const QString &url) { onNewWindowRequested(n, url); });
+    connect(page, &BrowserPage::findTextResult, this,
+            [this, n](const QString &text, bool found) { onFindTextResult(n, text, found); });
+    if (m_zoom[std::size_t(n)] != 1.0)
+        page->setZoomFactor(m_zoom[std::size_t(n)]);
     return w;
 }
 
@@ -291,11 +318,18 @@ void frmMain::releaseControls()
     m_frame1 = nullptr;
     m_bookmarks = nullptr;
     m_pages.fill(nullptr);
+    m_findBox = nullptr;
+    m_findPage = nullptr;
 }
 
 void frmMain::Form_Load()
 {
     SettingsStore &s = store();
+    const bool firstOfRun = !m_runBegun;
+    if (firstOfRun) {
+        m_runBegun = true;
+        m_interruptedRun = keptPages::interruptedRun(s);
+    }
     const bool normalStart = s.GetSetting(kApplication, keys::SectionFirstStart,
                                           keys::FirstStartStartad) == QLatin1String("Ja");
     if (normalStart) {
@@ -314,6 +348,10 @@ void frmMain::Form_Load()
             applySavedGeometry();
         }
         modFormstart::InitMainWindow(*this);
+        // The pages come back where they were when the window is made again within a run,
+        // and after a run that ended without the quit path; a normal start has them empty.
+        if (!firstOfRun || m_interruptedRun)
+            reopenKeptPages(firstOfRun && m_interruptedRun);
     } else {
         if (Form *splash = registry().find(QStringLiteral("frmLoading")))
             splash->Load();
@@ -329,6 +367,26 @@ void frmMain::Form_Unload()
     if (m_timer1)
         m_timer1->stop();
     releaseControls();
+}
+
+void frmMain::reopenKeptPages(bool afterInterruptedRun)
+{
+    for (int n = 2; n <= 6; ++n) {
+        const QString address = keptPages::address(store(), n);
+        if (!address.isEmpty() && m_pages[std::size_t(n)])
+            m_pages[std::size_t(n)]->Navigate(address);
+    }
+    if (afterInterruptedRun) {
+        const QString first = keptPages::address(store(), 1);
+        if (!first.isEmpty() && m_cboAddress)
+            addressHistory::moveToTop(*m_cboAddress, first);
+    }
+}
+
+void frmMain::endRun()
+{
+    if (m_runBegun)
+        keptPages::endRun(store());
 }
 
 void frmMain::saveState()
@@ -428,6 +486,7 @@ void frmMain::Form_Resize()
             pw->resize(pw->width(), twipsToPx(H - 2070));
     }
     m_progressBar1->move(twipsToPx(W - 1830), twipsToPx(H - 945));
+    placeFindBox();
     // The status bar keeps to the bottom edge of the client area.
     const int barHeight = twipsToPx(255);
     m_statusBar1->setGeometry(0, m_client->height() - barHeight, m_client->width(), barHeight);
@@ -498,6 +557,9 @@ void frmMain::tabDrop(int page, const QMimeData *data)
 
 void frmMain::selectPage(int page)
 {
+    // The find box belongs to the page it searched.
+    if (m_findBox && !m_findBox->isHidden() && Aktiv_Web != QString::number(page))
+        closeFindBox();
     // The selected tab's box is hidden so that its stub shows.
     for (int n = 1; n <= 6; ++n)
         m_pictures[std::size_t(tabBoxNumber(n))]->setVisible(n != page);
@@ -520,6 +582,7 @@ void frmMain::Label12_Click()
 {
     if (!isLoaded())
         return;
+    closeFindBox();
     for (int n = 1; n <= 6; ++n)
         m_pictures[std::size_t(tabBoxNumber(n))]->setVisible(true);
     m_pictures[22]->setVisible(false);
@@ -611,10 +674,13 @@ void frmMain::showCaptionOf(BrowserPage *page)
 
 void frmMain::onNavigateComplete2(int page, const QString &)
 {
-    if (!isLoaded() || Aktiv_Web != QString::number(page))
+    if (!isLoaded())
         return;
     BrowserPage *source = m_pages[std::size_t(page)];
     if (!source)
+        return;
+    keptPages::keep(store(), page, source->LocationURL());
+    if (Aktiv_Web != QString::number(page))
         return;
     if (addressHistory::moveToTop(*m_cboAddress, source->LocationURL()))
         nja = QStringLiteral("nja");
@@ -622,6 +688,137 @@ void frmMain::onNavigateComplete2(int page, const QString &)
         const QSignalBlocker block(m_cboAddress.data());
         m_cboAddress->setCurrentIndex(0); // shown as selected, but not opened again
     }
+}
+
+void frmMain::onNewWindowRequested(int, const QString &address)
+{
+    if (!isLoaded())
+        return;
+    std::array<bool, 7> navigated{};
+    for (int n = 1; n <= 6; ++n) {
+        const BrowserPage *p = m_pages[std::size_t(n)];
+        navigated[std::size_t(n)] =
+            !p || !p->LocationURL().isEmpty() || !p->loadingAddress().isEmpty();
+    }
+    int active = m_lastPage;
+    for (int n = 1; n <= 6; ++n)
+        if (Aktiv_Web == QString::number(n))
+            active = n;
+    const int target = newWindowPage(navigated, active);
+    if (BrowserPage *p = m_pages[std::size_t(target)])
+        p->Navigate(address);
+    tabClick(target);
+}
+
+void frmMain::openFindBox()
+{
+    if (!isLoaded() || !activePage())
+        return;
+    placeFindBox();
+    m_findBox->show();
+    m_findBox->raise();
+    m_findBox->setFocus(Qt::ShortcutFocusReason);
+    m_findBox->selectAll();
+}
+
+void frmMain::findAgain(bool backward)
+{
+    if (!isLoaded() || !activePage())
+        return;
+    if (m_findBox->isHidden())
+        openFindBox();
+    if (!m_findBox->text().isEmpty())
+        findInPage(m_findBox->text(), backward);
+}
+
+void frmMain::findInPage(const QString &text, bool backward)
+{
+    BrowserPage *page = activePage();
+    if (!page)
+        return;
+    m_findPage = page;
+    page->findText(text, backward);
+}
+
+void frmMain::closeFindBox()
+{
+    if (!m_findBox || m_findBox->isHidden())
+        return;
+    const bool hadFocus = m_findBox->hasFocus();
+    m_findBox->hide();
+    m_findBox->setNotFound(false);
+    if (m_findPage)
+        m_findPage->findText(QString(), false);
+    m_findPage = nullptr;
+    if (BrowserPage *page = activePage(); page && hadFocus)
+        page->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::onFindTextResult(int page, const QString &text, bool found)
+{
+    // Only the answer for what the box holds now, from the page it searched.
+    if (!isLoaded() || m_findBox->isHidden() || !pageOnView(page) || text != m_findBox->text())
+        return;
+    m_findBox->setNotFound(!found);
+}
+
+void frmMain::placeFindBox()
+{
+    if (!m_findBox)
+        return;
+    // Over the top right corner of the pages, clear of their scroll bar.
+    const QWidget *pages = m_pages[1] ? m_pages[1]->widget() : nullptr;
+    const QRect area =
+        pages ? pages->geometry()
+              : QRect(twipsToPx(1560), twipsToPx(1080), twipsToPx(8870), twipsToPx(6225));
+    const int width = std::min(260, std::max(120, area.width() - 40));
+    const int height = m_findBox->sizeHint().height();
+    m_findBox->setGeometry(area.right() - width - 24, area.top() + 8, width, height);
+}
+
+void frmMain::zoomActivePage(int direction)
+{
+    BrowserPage *page = activePage();
+    if (!page)
+        return;
+    const std::size_t n = std::size_t(Aktiv_Web.toInt());
+    m_zoom[n] = nextZoomFactor(m_zoom[n], direction);
+    page->setZoomFactor(m_zoom[n]);
+    m_statusBar1->setPanelText(3, QStringLiteral("Zoom: %1 %").arg(qRound(m_zoom[n] * 100)));
+}
+
+void frmMain::onFileDownload(const FileDownload &download)
+{
+    if (!isLoaded())
+        return;
+    FileDownloads *downloads = registry().pages() ? registry().pages()->downloads() : nullptr;
+    const QList<FileDownload> running = downloads ? downloads->running() : QList<FileDownload>();
+    QStringList text;
+    if (download.state != FileDownload::State::Running)
+        text << downloadEndedText(download);
+    if (!running.isEmpty()) {
+        m_progressBar1->show();
+        m_statusBar1->setPanelVisible(4, false);
+        const int percent = downloadingPercent(running);
+        if (percent < 0) {
+            m_progressBar1->setRange(0, 0); // moving, with nothing to measure
+        } else {
+            m_progressBar1->setRange(0, 100);
+            m_progressBar1->setValue(percent);
+        }
+        text << downloadingText(running);
+    } else {
+        // A page still loading keeps the bar for its own progress.
+        bool pageLoading = false;
+        for (int n = 1; n <= 6; ++n)
+            if (m_pages[std::size_t(n)] && !m_pages[std::size_t(n)]->loadingAddress().isEmpty())
+                pageLoading = true;
+        if (!pageLoading) {
+            m_progressBar1->hide();
+            m_statusBar1->setPanelVisible(4, true);
+        }
+    }
+    m_statusBar1->setPanelText(1, text.join(QStringLiteral("; ")));
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include "BookmarkPanel.h"
 #include "BrowserPage.h"
 #include "ClickableLabel.h"
+#include "FindBox.h"
 #include "Form.h"
 #include "PictureBox.h"
 #include "PrintSettings.h"
@@ -22,6 +23,8 @@ class QMainWindow;
 class QMimeData;
 
 namespace orvana {
+
+struct FileDownload;
 
 /// The main window: the skinned frame around six browser pages.
 ///
@@ -83,6 +86,22 @@ public:
     /// The page `Aktiv_Web` names ("1" to "6", compared exactly), else nullptr.
     BrowserPage *activePage() const;
 
+    /// The find box over the page on view (hidden until opened), valid while loaded.
+    FindBox *findBox() const { return m_findBox; }
+    /// Ctrl+F: opens the find box over the active page and gives it the keyboard.
+    void openFindBox();
+    /// F3 (Shift+F3 @p backward): the next (previous) match of the find box's text; opens
+    /// the box first when it is closed.
+    void findAgain(bool backward);
+    /// Escape in the find box: closes it and clears the marks it left in the page.
+    void closeFindBox();
+    /// Ctrl+plus (@p direction 1), Ctrl+minus (-1), Ctrl+0 (0): the active page's zoom.
+    void zoomActivePage(int direction);
+    /// Page @p page's zoom factor, kept for the run (1.0 until it is zoomed).
+    double zoomFactor(int page) const { return m_zoom.at(std::size_t(page)); }
+    /// The run ends through the quit path: the next start opens the pages as designed.
+    void endRun();
+
     /// The left edges of the two address-bar dots, in twips.
     double dotLeft(int dot) const { return dot == 1 ? m_dot1Left : m_dot2Left; }
     void setDotLeft(int dot, double twips);
@@ -111,6 +130,12 @@ public:
     void onDownloadBegin(int page);
     void onDownloadComplete(int page);
     void onNavigateComplete2(int page, const QString &address);
+    /// Page @p page asks for a new window: it opens in one of the six pages, which is then
+    /// selected as its tab would be.
+    void onNewWindowRequested(int page, const QString &address);
+    void onFindTextResult(int page, const QString &text, bool found);
+    /// A file download began, moved on or ended: the progress bar and status panel 1.
+    void onFileDownload(const FileDownload &download);
 
     /// Gives the window the size and position kept in the store; each value on its own, a
     /// missing or non-numeric one leaves that dimension. The window is kept within the
@@ -159,6 +184,11 @@ private:
     BrowserPage *pageOnView(int page) const;
     void showCaptionOf(BrowserPage *page);
     void writeHistory();
+    /// Opens pages 2 to 6 at their kept addresses; after a run that ended without the quit
+    /// path (@p afterInterruptedRun) page 1's kept address also goes on top of the history.
+    void reopenKeptPages(bool afterInterruptedRun);
+    void findInPage(const QString &text, bool backward);
+    void placeFindBox();
     /// Writes the window's size and position in twips under the keys given, in their order.
     void writeGeometry(std::initializer_list<const char *> order);
 
@@ -177,6 +207,11 @@ private:
     QPointer<QGroupBox> m_frame1;
     QPointer<BookmarkPanel> m_bookmarks;
     std::array<QPointer<BrowserPage>, 7> m_pages{};
+    QPointer<FindBox> m_findBox;
+    QPointer<BrowserPage> m_findPage;                  // the page the find box last searched
+    std::array<double, 7> m_zoom{1, 1, 1, 1, 1, 1, 1}; // per page, for the run
+    bool m_runBegun = false;
+    bool m_interruptedRun = false; // the run before this one did not end through the quit path
     int m_lastPage = 1; // the page on view before the bookmark panel, for its double click
     double m_dot1Left = 3000;
     double m_dot2Left = 7500;

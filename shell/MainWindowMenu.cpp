@@ -88,6 +88,15 @@ void buildMainShortcuts(frmMain &main, QMainWindow *window)
     for (int page = 1; page <= 6; ++page)
         bind(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + page)),
              [&main, page] { main.tabClick(page); });
+
+    bind(QKeySequence(Qt::CTRL | Qt::Key_F), [&main] { main.openFindBox(); });
+    bind(QKeySequence(Qt::Key_F3), [&main] { main.findAgain(false); });
+    bind(QKeySequence(Qt::SHIFT | Qt::Key_F3), [&main] { main.findAgain(true); });
+    // Plus is a shifted key on many keyboards; "=" on the same key counts too.
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Plus), [&main] { main.zoomActivePage(1); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), [&main] { main.zoomActivePage(1); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), [&main] { main.zoomActivePage(-1); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_0), [&main] { main.zoomActivePage(0); });
 }
 
 } // namespace orvana

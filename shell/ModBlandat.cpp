@@ -42,8 +42,11 @@ void NavHome(frmMain &main)
 
 void QuitProgram(FormRegistry &registry)
 {
-    if (auto *main = registry.get<frmMain>(); main && main->isLoaded())
-        main->saveGeometry();
+    if (auto *main = registry.get<frmMain>()) {
+        main->endRun();
+        if (main->isLoaded())
+            main->saveGeometry();
+    }
     static const char *const order[] = {
         "frmAbout",          "frmAddLink",        "frmCdPlayer",
         "frmChoseLanguage",  "frmEChecker",       "frmPostrel",

@@ -6,14 +6,23 @@
 #include <QPointer>
 #include <QUrl>
 #include <memory>
+#include <optional>
+#include <utility>
 
+class QAuthenticator;
 class QPrintDialog;
 class QPrinter;
+class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace orvana {
+
+class DialogService;
+class FullScreenView;
+class WebEngineDownloads;
 
 /// A browser page rendered by Qt WebEngine.
 ///
@@ -40,8 +49,23 @@ namespace orvana {
 ///   history.pushState, back and forward between such entries) loads nothing: it raises
 ///   NavigateComplete2 alone, once, with the new address.
 ///
-/// Requests for a new window (target="_blank", window.open) that the user started open in
-/// this same page; others (pop-ups opened by scripts on their own) are dropped.
+/// Requests for a new window (target="_blank", window.open, a middle click) that the user
+/// started are passed on as newWindowRequested(); others (pop-ups that scripts open on their
+/// own) are dropped.
+///
+/// A site or proxy that asks for a user name and password gets them from the sign-in box of
+/// the dialog service given to the page; Cancel, or no service, leaves the site's refusal.
+/// A certificate the engine does not trust is refused: the engine's error page stays, with
+/// no way past it.
+///
+/// A document's own request for full screen (a video's full-screen button) shows the page
+/// alone on a full-screen window of its own above everything; Escape or the document's own
+/// exit closes that window and the page is back in its place. The main window is never
+/// touched.
+///
+/// Should the page's renderer process end (a crash, a kill), the page shows a notice in its
+/// place ("This page stopped. Press Reload to load it again.") with a Reload button; Refresh
+/// (or any navigation) loads the document again in a new renderer. Other pages run on.
 ///
 /// The engine's context menu gains a "Print..." command that opens the print dialog and
 /// prints the page; a page's own window.print() does the same. The dialog opens with the
@@ -65,6 +89,8 @@ public:
     QString LocationURL() const override;
     QString LocationName() const override;
     QString loadingAddress() const override;
+    void findText(const QString &text, bool backward) override;
+    void setZoomFactor(double factor) override;
 
     /// Opens the print dialog for the current document and prints it when confirmed; does
     /// nothing before the first navigation or while a print of this page is under way.
@@ -74,8 +100,30 @@ public:
     /// default) means one copy in portrait. Not owned; it must outlive the page.
     void setPrintSettings(const PrintSettings *settings) { m_printSettings = settings; }
 
+    /// The service that asks for sign-ins; nullptr (the default) refuses every sign-in. Not
+    /// owned; it must outlive the page.
+    void setDialogs(DialogService *dialogs) { m_dialogs = dialogs; }
+    /// Where the files the page's documents send are saved and reported; nullptr (the
+    /// default), or once it is gone, leaves them to the engine, which saves nothing. Not
+    /// owned.
+    void setDownloads(WebEngineDownloads *downloads);
+
+    /// The window the page is shown on while a document has it full screen, else nullptr.
+    QWidget *fullScreenWindow() const;
+    /// True while the page shows its notice that the renderer has gone.
+    bool showsStoppedNotice() const;
+
 private:
     void createView();
+    void onAuthenticationRequired(const QUrl &url, QAuthenticator *authenticator,
+                                  const QString &proxyHost);
+    void onFullScreenRequested(QWebEngineFullScreenRequest request);
+    void onRendererGone(int status);
+    void hideStoppedNotice();
+    void leaveFullScreen();
+    void closeFullScreenView();
+    void startFind(const QString &text, bool backward);
+    void forgetFind();
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onLoadProgress(int progress);
     void onUrlChanged();
@@ -88,7 +136,18 @@ private:
 
     QWidget *m_container;
     QPointer<QWebEngineView> m_view;
+    // The document; it stays the same while it is shown on the full-screen window's view.
+    QPointer<QWebEnginePage> m_page;
+    QPointer<FullScreenView> m_fullScreen;
+    QPointer<QWidget> m_stoppedNotice;
     QString m_dataFolder;
+    double m_zoomFactor = 1.0;
+    // One search at a time: the engine may never answer one that another overtook.
+    bool m_findRunning = false;
+    quint64 m_findSerial = 0; // names the search running; older answers are dropped
+    std::optional<std::pair<QString, bool>> m_findWaiting; // the newest search asked meanwhile
+    DialogService *m_dialogs = nullptr;
+    QPointer<WebEngineDownloads> m_downloads;
 
     bool m_loading = false;          // between DownloadBegin and DownloadComplete
     bool m_committed = false;        // the running load has reached a new address

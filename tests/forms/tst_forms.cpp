@@ -12,6 +12,9 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,7 +171,7 @@ private slots:
     void dialogOutlivesNothingOfItsParent()
     {
         QtDialogService dialogs;
-        for (int kind = 0; kind < 3; ++kind) {
+        for (int kind = 0; kind < 4; ++kind) {
             auto *parent = new QWidget;
             parent->show();
             QTimer::singleShot(30, parent, [parent] { delete parent; });
@@ -184,7 +187,68 @@ private slots:
             case 2:
                 QVERIFY(!dialogs.chooseColor(parent, Qt::red));
                 break;
+            case 3:
+                QVERIFY(!dialogs.signIn(parent, QStringLiteral("site"), QStringLiteral("realm")));
+                break;
             }
+        }
+    }
+
+    // The sign-in box as a person meets it: the site and realm shown, the user name typed
+    // first, Tab to the password, which is not shown, then OK; Cancel gives nothing.
+    void signInBoxAsksForUserNameAndPassword_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void signInBoxAsksForUserNameAndPassword()
+    {
+        QFETCH(bool, ok);
+        QtDialogService dialogs;
+        QWidget parent;
+        parent.show();
+        QString shownText;
+        bool passwordHidden = false;
+        QStringList names;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Sign in"));
+            for (QWidget *child : box->findChildren<QWidget *>())
+                if (!child->accessibleName().isEmpty())
+                    names << child->accessibleName();
+            shownText = box->findChild<QLabel *>(QStringLiteral("site"))->text();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("User name:"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("reader"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto *password = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY(password);
+            passwordHidden = password->echoMode() == QLineEdit::Password;
+            QTest::keyClicks(password, QStringLiteral("p <w>"));
+            for (QPushButton *button : box->findChildren<QPushButton *>())
+                if (button->accessibleName() == (ok ? "OK" : "Cancel"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        // Should a check above fail, the box still goes.
+        QTimer::singleShot(10000, &parent, [] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        const auto answer = dialogs.signIn(&parent, QStringLiteral("127.0.0.1:8080"),
+                                           QStringLiteral("Staff <b>only</b>"));
+        QCOMPARE(shownText,
+                 QStringLiteral("127.0.0.1:8080 asks you to sign in to \"Staff <b>only</b>\"."));
+        QVERIFY(passwordHidden);
+        for (const char *name : {"User name:", "Password:", "OK", "Cancel"})
+            QVERIFY2(names.contains(QLatin1String(name)), name);
+        QCOMPARE(answer.has_value(), ok);
+        if (ok) {
+            QCOMPARE(answer->userName, QStringLiteral("reader"));
+            QCOMPARE(answer->password, QStringLiteral("p <w>"));
         }
     }
 

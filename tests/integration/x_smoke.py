@@ -8,6 +8,9 @@ whatever window has the keyboard, windows found and stacked as the X server sees
 2. A normal start with the start page on 127.0.0.1: an address typed after Ctrl+L and Enter
    opens (its title reaches the caption); Down and Up in the address box step through the
    history without opening anything.
+3. Pages kept: page 3 on a local address is back after the program is killed with SIGKILL
+   and started again, and page 1's last address is in the address list; after a normal quit
+   and start, page 3 starts empty.
 
 usage: x_smoke.py ORVANA ORVANA_SETTINGS   (DISPLAY must name a running X server)
 """
@@ -116,7 +119,8 @@ class Browser:
 
 
 def settings(env, *args):
-    subprocess.run([SETTINGS, *args], env=env, check=True, capture_output=True)
+    return subprocess.run([SETTINGS, *args], env=env, check=True, capture_output=True,
+                          text=True).stdout
 
 
 def first_start(home):
@@ -177,12 +181,76 @@ def normal_start(home, port):
     print("normal start: Enter opens the typed address; Up and Down open nothing")
 
 
+def open_in_active_page(main, address):
+    xdotool("windowfocus", "--sync", str(main))
+    xdotool("key", "ctrl+l")
+    xdotool("type", "--delay", "15", address)
+    xdotool("key", "Return")
+
+
+def caption_has(main, text):
+    return text in xdotool("getwindowname", str(main))
+
+
+def pages_kept(home, port):
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config")
+    settings(env, "set", "Startup", "Startpage", f"http://127.0.0.1:{port}/one")
+    settings(env, "set", "Startup", "AktivWeb", "1")
+
+    # A run that ends with a kill: page 1 on /four, page 3 on /three.
+    browser = Browser(home)
+    try:
+        main = browser.window(CAPTION)
+        wait_for("the start page", lambda: caption_has(main, "Page one"))
+        open_in_active_page(main, f"127.0.0.1:{port}/four")
+        wait_for("page 1 on /four", lambda: caption_has(main, "Page four"))
+        xdotool("windowfocus", "--sync", str(main))
+        xdotool("key", "ctrl+3")
+        open_in_active_page(main, f"127.0.0.1:{port}/three")
+        wait_for("page 3 on /three", lambda: caption_has(main, "Page three"))
+        browser.process.kill()
+        browser.process.wait(20)
+    finally:
+        browser.stop()
+
+    # The next start opens page 3 where it was, and page 1's last address is in the list.
+    before = len(Pages.requests)
+    browser = Browser(home)
+    try:
+        main = browser.window(CAPTION)
+        wait_for("page 3 opened again", lambda: "/three" in Pages.requests[before:])
+        xdotool("windowfocus", "--sync", str(main))
+        xdotool("key", "ctrl+3")
+        wait_for("page 3 on view", lambda: caption_has(main, "Page three"))
+    finally:
+        browser.stop()  # a normal quit: the list is written on the way out
+    listed = settings(env, "list", "cboAddress")
+    assert f"127.0.0.1:{port}/four" in listed, f"page 1's last address is not listed: {listed}"
+
+    # After that normal quit, the next start leaves page 3 empty.
+    before = len(Pages.requests)
+    browser = Browser(home)
+    try:
+        main = browser.window(CAPTION)
+        wait_for("the start page", lambda: caption_has(main, "Page one"))
+        xdotool("windowfocus", "--sync", str(main))
+        xdotool("key", "ctrl+3")
+        time.sleep(1.5)
+        opened = [p for p in Pages.requests[before:] if p not in ("/one", "/favicon.ico")]
+        assert not opened, f"a normal start opened {opened}"
+        assert not caption_has(main, "Page three")
+    finally:
+        browser.stop()
+    print("pages kept: back after a kill, empty after a normal quit")
+
+
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     with tempfile.TemporaryDirectory() as home:
         first_start(home)
         normal_start(home, server.server_address[1])
+        pages_kept(home, server.server_address[1])
     server.shutdown()
 
 

@@ -237,6 +237,28 @@ private slots:
         QCOMPARE(b.page(1)->navigated, QStringList{"http://gamma.test/"});
     }
 
+    // Leaving the box (Tab, a click into the page, the find box) is no pick, even when its
+    // text is one of the entries.
+    void leavingTheBoxOpensNothing()
+    {
+        Browsing b;
+        b.main->cboAddress()->addItems(
+            {QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/")});
+        b.main->cboAddress()->setCurrentIndex(0);
+        b.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b.main->window()));
+        b.main->window()->activateWindow();
+        b.main->cboAddress()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget());
+        b.page(1)->navigated.clear();
+        b.main->cboAddress()->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("http://b.test/"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier); // find box
+        QVERIFY(!b.main->cboAddress()->lineEdit()->hasFocus());
+        QCOMPARE(b.page(1)->navigated, QStringList{});
+        QCOMPARE(b.main->cboAddress()->currentText(), QStringLiteral("http://b.test/"));
+    }
+
     void commandsDoNothingWhileUnloaded()
     {
         Browsing b;

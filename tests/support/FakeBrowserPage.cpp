@@ -17,6 +17,27 @@ void FakeBrowserPage::Navigate(const QString &address)
     loading = address;
 }
 
+void FakeBrowserPage::findText(const QString &text, bool backward)
+{
+    calls << QStringLiteral("findText ") + text +
+                 (backward ? QStringLiteral(" backward") : QString());
+}
+
+void FakeFileDownloads::report(const FileDownload &download)
+{
+    auto same = [&download](const FileDownload &d) { return d.id == download.id; };
+    const auto it = std::find_if(m_running.begin(), m_running.end(), same);
+    if (download.state == FileDownload::State::Running) {
+        if (it == m_running.end())
+            m_running.append(download);
+        else
+            *it = download;
+    } else if (it != m_running.end()) {
+        m_running.erase(it);
+    }
+    emit changed(download);
+}
+
 void FakeBrowserPage::completeLoad(const QString &address, const QString &newTitle)
 {
     emit DownloadBegin();

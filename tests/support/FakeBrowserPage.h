@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserPage.h"
+#include "FileDownloads.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
     QString LocationURL() const override { return url; }
     QString LocationName() const override { return title; }
     QString loadingAddress() const override { return loading; }
+    /// Recorded as "findText <text>" or "findText <text> backward".
+    void findText(const QString &text, bool backward) override;
+    void setZoomFactor(double factor) override { zoom = factor; }
 
     /// Plays one whole successful load of @p address with @p newTitle, in the engine's order.
     void completeLoad(const QString &address, const QString &newTitle = QString());
@@ -34,9 +38,23 @@ public:
     QString loading;       // set by Navigate, cleared when a load completes
     QStringList calls;     // "Navigate <address>", "GoBack", ...
     QStringList navigated; // addresses passed to Navigate, in order
+    double zoom = 1.0;
 
 private:
     QWidget *m_widget;
+};
+
+/// Downloads that the test reports step by step.
+class FakeFileDownloads : public FileDownloads
+{
+    Q_OBJECT
+public:
+    QList<FileDownload> running() const override { return m_running; }
+    /// Records @p download's new state (running, or ended and forgotten) and reports it.
+    void report(const FileDownload &download);
+
+private:
+    QList<FileDownload> m_running;
 };
 
 /// Makes fake pages and keeps them, by page number, for the test to drive.
@@ -44,6 +62,8 @@ class FakeBrowserPageFactory : public BrowserPageFactory
 {
 public:
     BrowserPage *createPage(int number, QWidget *parent) override;
+    FileDownloads *downloads() override { return &fileDownloads; }
+    FakeFileDownloads fileDownloads;
     /// The newest page made with @p number, or nullptr.
     FakeBrowserPage *page(int number) const;
     QList<QPointer<FakeBrowserPage>> made;

@@ -15,7 +15,7 @@ class ScriptedDialogs : public DialogService
 public:
     struct Shown
     {
-        QString kind; // "message", "input", "colour", "file"
+        QString kind; // "message", "input", "colour", "file", "signin"
         QString text;
         QString title;
         Icon icon = Icon::None;
@@ -29,6 +29,7 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QColor>> colourAnswers;
     std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<SignIn>> signInAnswers;
 
     void messageBox(QWidget *, const QString &text, Icon icon, const QString &title) override
     {
@@ -51,9 +52,22 @@ public:
     std::optional<QString> openFile(QWidget *, const QString &title, const QStringList &filters,
                                     int selectedFilter, const QString &directory) override
     {
-        shown.append({QStringLiteral("file"), directory, title, Icon::None, filters,
-                      selectedFilter, {}, {}});
+        shown.append({QStringLiteral("file"),
+                      directory,
+                      title,
+                      Icon::None,
+                      filters,
+                      selectedFilter,
+                      {},
+                      {}});
         return next(fileAnswers);
+    }
+
+    /// Recorded with the site as the text and the realm as the title.
+    std::optional<SignIn> signIn(QWidget *, const QString &site, const QString &realm) override
+    {
+        shown.append({QStringLiteral("signin"), site, realm, Icon::None, {}, -1, {}, {}});
+        return next(signInAnswers);
     }
 
     QStringList messages() const

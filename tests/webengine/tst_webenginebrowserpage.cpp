@@ -92,7 +92,7 @@ private slots:
     void loadRaisesEventsInOrder();
     void backAndForwardMoveThroughHistory();
     void hoveringLinkReportsItsAddress();
-    void newWindowLinkOpensInSamePage();
+    void newWindowLinkIsPassedOn();
     void addressTextIsReadLikeAddressBox_data();
     void addressTextIsReadLikeAddressBox();
     void loadThatDoesNotSucceedStillCompletes_data();
@@ -283,13 +283,29 @@ void TestWebEngineBrowserPage::hoveringLinkReportsItsAddress()
     QVERIFY(hoverUntilStatus(QPoint(600, 500), QString()));
 }
 
-void TestWebEngineBrowserPage::newWindowLinkOpensInSamePage()
+void TestWebEngineBrowserPage::newWindowLinkIsPassedOn()
 {
+    // The page opens nothing itself: whoever holds it chooses where the new window goes.
     load(url("/one"));
     QVERIFY(hoverUntilStatus(kBlankLink, url("/three")));
     m_log->clear();
+    QSignalSpy asked(m_page, &BrowserPage::newWindowRequested);
     QTest::mouseClick(engineView(m_page)->focusProxy(), Qt::LeftButton, {}, kBlankLink);
-    QTRY_COMPARE(m_log->events, completeLoad(url("/three")));
+    QVERIFY(asked.wait(10000));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().first().toString(), url("/three"));
+    QCOMPARE(m_page->LocationURL(), url("/one"));
+    QCOMPARE(m_log->events, QStringList());
+
+    // A script that opens a window on its own, with no click, is dropped: the next request
+    // passed on is the user's next click.
+    QVariant done;
+    engineView(m_page)->page()->runJavaScript(QStringLiteral("window.open('/two'); 1"),
+                                              [&done](const QVariant &v) { done = v; });
+    QTRY_VERIFY(done.isValid());
+    QTest::mouseClick(engineView(m_page)->focusProxy(), Qt::LeftButton, {}, kBlankLink);
+    QTRY_COMPARE(asked.size(), 2);
+    QCOMPARE(asked.last().first().toString(), url("/three"));
 }
 
 void TestWebEngineBrowserPage::addressTextIsReadLikeAddressBox_data()
