@@ -95,10 +95,12 @@ private slots:
 
         // The main window shows once the splash has counted: signals are handled by then.
         QProcess search;
-        search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--sync"),
-                               QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                               QString::number(browser.processId()), QStringLiteral("--name"),
-                               QStringLiteral("O r v a n a")});
+        // --all: without it xdotool takes a window matching any one condition, such as
+        // another browser's window on the same display.
+        search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--all"),
+                               QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"), QString::number(browser.processId()),
+                               QStringLiteral("--name"), QStringLiteral("O r v a n a")});
         const bool shown = search.waitForFinished(60000) && search.exitCode() == 0;
         if (!shown)
             search.kill();
