@@ -66,8 +66,9 @@ def stacking(pid_windows):
     return names
 
 
-def windows_of(pid):
-    out = xdotool("search", "--all", "--pid", str(pid), "--name", ".", check=False)
+def windows_of(pid, visible=False):
+    shown = ["--onlyvisible"] if visible else []
+    out = xdotool("search", "--all", *shown, "--pid", str(pid), "--name", ".", check=False)
     return {int(w) for w in out.split()} if out else set()
 
 
@@ -98,11 +99,13 @@ class Browser:
         def find():
             if self.process.poll() is not None:
                 raise AssertionError(f"the browser ended with {self.process.returncode}")
-            for w in windows_of(self.process.pid):
+            # Only a window on view: the main window exists, unmapped, while the splash
+            # counts, and cannot take the keyboard then.
+            for w in windows_of(self.process.pid, visible=True):
                 if prefix in xdotool("getwindowname", str(w), check=False):
                     return w
             return None
-        return wait_for(f"a window named {prefix!r}", find)
+        return wait_for(f"a window named {prefix!r} on view", find)
 
     def stack(self):
         return stacking(windows_of(self.process.pid))
