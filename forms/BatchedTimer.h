@@ -23,12 +23,17 @@ public:
     bool isActive() const { return m_frame.isActive(); }
     void start();
     void stop();
+    /// True while the ticks of a batch are being delivered: a handler may leave work that
+    /// only needs the batch's end result (moving a picture on screen) to batchDelivered().
+    bool isDelivering() const { return m_delivering; }
 
     /// The shortest time between two batches.
     static constexpr int kFrameMs = 33;
 
 signals:
     void timeout();
+    /// After the last tick of a batch.
+    void batchDelivered();
 
 private:
     void deliver();
@@ -37,6 +42,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_due = 0; // when the next tick is due, on m_clock
     int m_interval = 10;
+    bool m_delivering = false;
 };
 
 } // namespace orvana

@@ -330,9 +330,13 @@ private slots:
         timer.setInterval(5);
         int ticks = 0;
         int batches = 0;
+        int batchEnds = 0;
+        int ticksAtLastEnd = 0;
         bool inBatch = false;
+        bool deliveringInTicks = true;
         connect(&timer, &BatchedTimer::timeout, this, [&] {
             ++ticks;
+            deliveringInTicks = deliveringInTicks && timer.isDelivering();
             if (!inBatch) {
                 inBatch = true;
                 ++batches;
@@ -340,6 +344,14 @@ private slots:
                 QMetaObject::invokeMethod(
                     this, [&] { inBatch = false; }, Qt::QueuedConnection);
             }
+        });
+        // Once after every batch, when all its ticks are out.
+        connect(&timer, &BatchedTimer::batchDelivered, this, [&] {
+            QVERIFY(inBatch);
+            QVERIFY(!timer.isDelivering());
+            QVERIFY(ticks > ticksAtLastEnd);
+            ticksAtLastEnd = ticks;
+            ++batchEnds;
         });
         QElapsedTimer clock;
         clock.start();
@@ -349,6 +361,9 @@ private slots:
         // No more ticks than intervals passed, and several ticks per wake-up.
         QVERIFY(ticks <= clock.elapsed() / 5);
         QVERIFY(batches < ticks);
+        QVERIFY(deliveringInTicks);
+        QCOMPARE(batchEnds, batches);
+        QCOMPARE(ticksAtLastEnd, ticks);
         const int stopped = ticks;
         QTest::qWait(50);
         QCOMPARE(ticks, stopped);
