@@ -2,6 +2,7 @@
 // window, whose load step decides between a first start and a normal start.
 #include "Accessibility.h"
 #include "Assets.h"
+#include "CursorBlinkTimeout.h"
 #include "DialogService.h"
 #include "Form.h"
 #include "FormRegistry.h"
@@ -63,6 +64,9 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("orvana"));
     QApplication::setWindowIcon(appIcon());
     installAccessibility();
+    // Ten seconds after the last key or click the text cursor stops blinking, so that an idle
+    // program with the address box in focus does not keep waking up to blink.
+    CursorBlinkTimeout cursorBlink(10000);
 
     QtDialogService dialogs;
     SettingsStore store;

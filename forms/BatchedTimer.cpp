@@ -1,5 +1,7 @@
 #include "BatchedTimer.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace orvana {
@@ -39,13 +41,20 @@ void BatchedTimer::deliver()
 {
     const qint64 now = m_clock.elapsed();
     int ticks = 0;
+    const QPointer<BatchedTimer> alive(this);
+    m_delivering = true;
     while (m_due <= now && ticks < kMaxTicksPerBatch && isActive()) {
         m_due += m_interval;
         ++ticks;
         emit timeout();
+        if (!alive)
+            return;
     }
+    m_delivering = false;
     if (m_due <= now)
         m_due = now + m_interval;
+    if (ticks > 0)
+        emit batchDelivered();
 }
 
 } // namespace orvana

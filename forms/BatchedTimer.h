@@ -8,9 +8,13 @@ namespace orvana {
 
 /// A timer for fast ticks that only move pictures: it keeps the interval it is given, and
 /// timeout() comes once for every interval that has passed, but the ticks are delivered in
-/// batches at most about thirty times a second. A 10 ms tick thus costs thirty wake-ups a
-/// second instead of a hundred, and the screen sees each batch's end result once, while
-/// over time exactly as many ticks happen as with a plain timer.
+/// batches at most twenty times a second. A 10 ms tick thus costs twenty wake-ups and
+/// repaints a second instead of a hundred, and the screen sees each batch's end result once,
+/// while over time exactly as many ticks happen as with a plain timer.
+///
+/// Each wake-up that repaints costs about the same, however little moved: the event loop,
+/// the window's repaint and a round trip to the X server. Twenty a second keeps a moving
+/// picture moving evenly enough for an ornament, at two thirds of the cost of thirty.
 class BatchedTimer : public QObject
 {
     Q_OBJECT
@@ -23,12 +27,17 @@ public:
     bool isActive() const { return m_frame.isActive(); }
     void start();
     void stop();
+    /// True while the ticks of a batch are being delivered: a handler may leave work that
+    /// only needs the batch's end result (moving a picture on screen) to batchDelivered().
+    bool isDelivering() const { return m_delivering; }
 
     /// The shortest time between two batches.
-    static constexpr int kFrameMs = 33;
+    static constexpr int kFrameMs = 50;
 
 signals:
     void timeout();
+    /// After the last tick of a batch.
+    void batchDelivered();
 
 private:
     void deliver();
@@ -37,6 +46,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_due = 0; // when the next tick is due, on m_clock
     int m_interval = 10;
+    bool m_delivering = false;
 };
 
 } // namespace orvana

@@ -257,6 +257,8 @@ void frmMain::buildDots(QMainWindow *window)
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(10);
     connect(m_timer1, &BatchedTimer::timeout, this, &frmMain::Timer1_Timer);
+    // The ticks of a batch move the dots' positions; the pictures go there once a batch.
+    connect(m_timer1, &BatchedTimer::batchDelivered, this, &frmMain::placeDots);
     m_timer1->start();
     m_dot1Left = 3000;
     m_dot2Left = 7500;
@@ -424,10 +426,17 @@ void frmMain::Form_Resize()
 
 void frmMain::setDotLeft(int dot, double twips)
 {
-    PictureBox *box = dot == 1 ? m_prick1 : m_prick2;
     (dot == 1 ? m_dot1Left : m_dot2Left) = twips;
-    if (box)
-        box->move(twipsToPx(twips), box->y());
+    // Within a batch of ticks only the last position reaches the screen.
+    if (!m_timer1 || !m_timer1->isDelivering())
+        placeDots();
+}
+
+void frmMain::placeDots()
+{
+    for (PictureBox *box : {m_prick1.data(), m_prick2.data()})
+        if (box)
+            box->move(twipsToPx(box == m_prick1 ? m_dot1Left : m_dot2Left), box->y());
 }
 
 void frmMain::Timer1_Timer()

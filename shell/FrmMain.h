@@ -175,6 +175,8 @@ private:
     QWidget *buildAddressBox();
     void buildDots(QMainWindow *window);
     void connectButtons();
+    /// Moves the dots' pictures to their positions.
+    void placeDots();
     /// Forgets every control of the window and cuts its pages off from the form.
     void releaseControls();
 

@@ -14,6 +14,15 @@
 #                     median of BARE_RUNS
 #   pss_ratio         pss_mb / pss_bare_mb
 #   idle_cpu_bare_pct the bare view's idle CPU, for comparison, median of BARE_RUNS
+#   pss_six_mb        PSS of the tree with all six pages loaded with six different small pages
+#                     on 127.0.0.1: the start page opens in page 1, then pages 2 to 6 are each
+#                     picked with Ctrl+N and sent their address with Ctrl+L, typing and Enter
+#                     (xdotool); taken SETTLE_S seconds after the last page was asked for,
+#                     median of SIX_RUNS
+#   pss_bare_six_mb   the same for bench_bareview with six views on the same six pages, each
+#                     shown while it loads, one after another; SIX_RUNS runs, in turns with
+#                     the browser's
+#   pss_six_ratio     pss_six_mb / pss_bare_six_mb
 #   hostile_start_ratio  process start to the main window being mapped on a hostile skin
 #                     (sixteen PNGs of 5790 x 5790 pixels under the skin's names, made here,
 #                     picture mode), divided by the same on the standard skin; medians of
@@ -21,13 +30,16 @@
 #   hostile_mem_ratio the main process's peak memory (VmHWM) once the start page has loaded,
 #                     on the hostile skin, divided by the same on the standard skin; same runs
 #
-# PSS splits shared pages among every process that maps them, so other programs using the
-# engine at the same time lower both PSS figures; stderr says when there were any.
+# The bare view draws its engine views with the same Qt Quick renderer as the browser (the
+# software one, unless QT_QUICK_BACKEND names another), so the PSS figures compare like with
+# like. PSS splits shared pages among every process that maps them, so other programs using
+# the engine at the same time lower both PSS figures; stderr says when there were any.
 #
 # By default 5 start-ups are timed for the splash and 3 of them go on to the 20-second idle
 # window (so 3 idle samples), plus 1 idle run with the dots off and 3 of the bare view: about
-# four minutes, and 3 start-ups on each skin for the hostile figures, about half a minute
-# more. The counts can be changed through the environment variables named above.
+# four minutes; 2 six-page runs of each program, about a minute more; and 3 start-ups on each
+# skin for the hostile figures, about half a minute more. The counts can be changed through
+# the environment variables named above.
 # The details of every run go to stderr.
 #
 #   usage: run.sh [BUILD_DIR]      (default: ../../build from this folder)
@@ -47,6 +59,7 @@ OFF_RUNS=${OFF_RUNS:-1}
 BARE_RUNS=${BARE_RUNS:-3}
 INIT_RUNS=${INIT_RUNS:-5}
 HOSTILE_RUNS=${HOSTILE_RUNS:-3}
+SIX_RUNS=${SIX_RUNS:-2}
 IDLE_S=${IDLE_S:-20}
 SETTLE_S=${SETTLE_S:-3}
 if ((RUNS < 1 || IDLE_RUNS > RUNS)); then
@@ -67,7 +80,7 @@ for f in "$browser" "$settings" "$probe" "$bench_init" "$bareview"; do
         exit 2
     fi
 done
-for tool in Xvfb python3; do
+for tool in Xvfb python3 xdotool; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 2; }
 done
 
@@ -166,6 +179,16 @@ cat >"$work/www/index.html" <<'EOF'
 <html><head><meta charset="utf-8"><title>Start</title></head>
 <body><h1>Start page</h1><p>A still page: nothing on it moves or reloads.</p></body></html>
 EOF
+# Six small still pages, each with its own title, colour and text, for the six-page figures.
+mkdir -p "$work/www/six"
+for n in 1 2 3 4 5 6; do
+    cat >"$work/www/six/$n.html" <<EOF
+<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Page $n</title></head>
+<body style="background: hsl($((n * 60)), 60%, 90%)"><h1>Page $n of six</h1>
+<p>A still page: nothing on it moves or reloads.$(for ((i = 1; i < n; i++)); do printf ' Line %s.' "$i"; done)</p></body></html>
+EOF
+done
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/www" \
     >"$work/http.out" 2>"$work/http.log" &
 http_pid=$!
@@ -194,15 +217,22 @@ run_env() {
     fi
 }
 
+# Waits until the server has been asked for PATH ($1).
+wait_requested() {
+    local path=$1 i
+    for ((i = 0; i < 300; i++)); do
+        grep -qF "\"GET $path " "$work/http.log" && return 0
+        sleep 0.1
+    done
+    log "  $path was never requested"
+    return 1
+}
+
 # Waits until the server has been asked for PATH ($1), then lets the page settle. Also waits
 # until at least $2 seconds have passed since the start ($3, in seconds since the epoch).
 wait_loaded() {
-    local path=$1 least=$2 started=$3 i now
-    for ((i = 0; i < 300; i++)); do
-        grep -qF "\"GET $path " "$work/http.log" && break
-        sleep 0.1
-    done
-    grep -qF "\"GET $path " "$work/http.log" || { log "  the page was never requested"; return 1; }
+    local path=$1 least=$2 started=$3 now
+    wait_requested "$path" || return 1
     in_bg sleep "$SETTLE_S"
     now=$(date +%s.%N)
     local rest
@@ -266,11 +296,72 @@ bare_run() {
     run_env "$dir"
     local page="/index.html?run=$name"
     started=$(date +%s.%N)
-    start_probed "$dir" 591x437 "${envcmd[@]}" "$bareview" "http://127.0.0.1:$port$page" "$dir/data/Orvana" ||
-        return 1
+    start_probed "$dir" 591x437 "${envcmd[@]}" "$bareview" "$dir/data/Orvana" \
+        "http://127.0.0.1:$port$page" || return 1
     log "$name: view mapped after $run_map_ms ms (pid $run_pid)"
     wait_loaded "$page" 5 "$started" || return 1
     measure "$run_pid" || return 1
+    stop_tree "$run_pid"
+}
+
+# The address of six-page page N ($1) for the run named $2.
+six_url() {
+    echo "http://127.0.0.1:$port/six/$1.html?run=$2"
+}
+
+# Sets meas_pss to the PSS of the tree of $1, after a second's look.
+measure_pss() {
+    in_bg python3 "$proctree" measure "$1" 1 >"$work/measure.out" ||
+        { log "  the program ended"; return 1; }
+    meas_pss=$(awk '$1 == "pss_mb" {print $2}' "$work/measure.out")
+    log "  pss $meas_pss MB, $(awk '$1 == "procs" {print $2}' "$work/measure.out") processes"
+}
+
+# The browser with its six pages loaded, the way a user would load them. Sets meas_pss.
+six_browser_run() {
+    local name=$1 dir="$work/$1" n i win=
+    mkdir -p "$dir"
+    run_env "$dir"
+    "${envcmd[@]}" "$settings" set "Forsta Starten" "Startad" "Ja"
+    "${envcmd[@]}" "$settings" set "Startup" "Startpage" "$(six_url 1 "$name")"
+    start_probed "$dir" 270x160 "${envcmd[@]}" "$browser" || return 1
+    wait_requested "/six/1.html?run=$name" || return 1
+    # The keys go to the main window, which shows once the splash has ended.
+    for ((i = 0; i < 200; i++)); do
+        win=$(xdotool search --all --onlyvisible --pid "$run_pid" --name 'O r v a n a' 2>/dev/null |
+            head -n1 || true)
+        [[ -n $win ]] && break
+        sleep 0.1
+    done
+    [[ -n $win ]] || { log "  the main window never showed"; return 1; }
+    xdotool windowfocus --sync "$win"
+    for n in 2 3 4 5 6; do
+        xdotool key "ctrl+$n"
+        xdotool key ctrl+l
+        xdotool type --delay 5 "$(six_url "$n" "$name")"
+        xdotool key Return
+        wait_requested "/six/$n.html?run=$name" || return 1
+    done
+    in_bg sleep "$SETTLE_S"
+    log "$name: six pages loaded, caption \"$(xdotool getwindowname "$win")\" (pid $run_pid)"
+    measure_pss "$run_pid" || return 1
+    stop_tree "$run_pid"
+}
+
+# bench_bareview with six views on the same six pages. Sets meas_pss.
+six_bare_run() {
+    local name=$1 dir="$work/$1" n urls=()
+    mkdir -p "$dir"
+    run_env "$dir"
+    for n in 1 2 3 4 5 6; do
+        urls+=("$(six_url "$n" "$name")")
+    done
+    start_probed "$dir" 591x437 "${envcmd[@]}" "$bareview" "$dir/data/Orvana" "${urls[@]}" ||
+        return 1
+    wait_requested "/six/6.html?run=$name" || return 1
+    in_bg sleep "$SETTLE_S"
+    log "$name: six views loaded (pid $run_pid)"
+    measure_pss "$run_pid" || return 1
     stop_tree "$run_pid"
 }
 
@@ -299,6 +390,15 @@ done
 for ((k = 1; k <= OFF_RUNS; k++)); do
     browser_run "anioff$k" idle off
     off_cpu+=("$meas_cpu")
+done
+
+# The six-page runs of the two programs alternate too.
+six=() bare_six=()
+for ((k = 1; k <= SIX_RUNS; k++)); do
+    six_browser_run "six$k" || exit 1
+    six+=("$meas_pss")
+    six_bare_run "bare_six$k" || exit 1
+    bare_six+=("$meas_pss")
 done
 
 # --- The hostile skin: sixteen small PNGs that decode to 5790 x 5790 pixels each. ---
@@ -380,6 +480,12 @@ if ((${#bare_pss[@]})); then
     fi
 fi
 ((${#bare_cpu[@]})) && echo "idle_cpu_bare_pct $(median "${bare_cpu[@]}")"
+if ((SIX_RUNS > 0)); then
+    echo "pss_six_mb $(median "${six[@]}")"
+    echo "pss_bare_six_mb $(median "${bare_six[@]}")"
+    awk -v a="$(median "${six[@]}")" -v b="$(median "${bare_six[@]}")" \
+        'BEGIN { printf "pss_six_ratio %.3f\n", a / b }'
+fi
 if ((HOSTILE_RUNS > 0)); then
     awk -v a="$(median "${bad_map[@]}")" -v b="$(median "${std_map[@]}")" \
         'BEGIN { printf "hostile_start_ratio %.3f\n", a / b }'

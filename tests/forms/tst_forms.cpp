@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 #include "BatchedTimer.h"
 #include "ClickableLabel.h"
+#include "CursorBlinkTimeout.h"
 #include "DialogService.h"
 #include "Form.h"
 #include "FormRegistry.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -330,9 +332,13 @@ private slots:
         timer.setInterval(5);
         int ticks = 0;
         int batches = 0;
+        int batchEnds = 0;
+        int ticksAtLastEnd = 0;
         bool inBatch = false;
+        bool deliveringInTicks = true;
         connect(&timer, &BatchedTimer::timeout, this, [&] {
             ++ticks;
+            deliveringInTicks = deliveringInTicks && timer.isDelivering();
             if (!inBatch) {
                 inBatch = true;
                 ++batches;
@@ -340,6 +346,14 @@ private slots:
                 QMetaObject::invokeMethod(
                     this, [&] { inBatch = false; }, Qt::QueuedConnection);
             }
+        });
+        // Once after every batch, when all its ticks are out.
+        connect(&timer, &BatchedTimer::batchDelivered, this, [&] {
+            QVERIFY(inBatch);
+            QVERIFY(!timer.isDelivering());
+            QVERIFY(ticks > ticksAtLastEnd);
+            ticksAtLastEnd = ticks;
+            ++batchEnds;
         });
         QElapsedTimer clock;
         clock.start();
@@ -349,10 +363,43 @@ private slots:
         // No more ticks than intervals passed, and several ticks per wake-up.
         QVERIFY(ticks <= clock.elapsed() / 5);
         QVERIFY(batches < ticks);
+        QVERIFY(deliveringInTicks);
+        QCOMPARE(batchEnds, batches);
+        QCOMPARE(ticksAtLastEnd, ticks);
         const int stopped = ticks;
         QTest::qWait(50);
         QCOMPARE(ticks, stopped);
         QCOMPARE(timer.interval(), 5);
+    }
+
+    // Left alone, a text field's cursor stops blinking (and stops waking the program); a key
+    // sets it blinking again, until it is left alone once more.
+    void cursorStopsBlinkingWhenLeftAlone()
+    {
+        QStyleHints *hints = QGuiApplication::styleHints();
+        const int flashTime = hints->cursorFlashTime();
+        QVERIFY(flashTime > 0);
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        {
+            CursorBlinkTimeout timeout(200);
+            QVERIFY(!timeout.isStopped());
+            QTRY_VERIFY(timeout.isStopped());
+            QCOMPARE(hints->cursorFlashTime(), 0);
+
+            QCOMPARE(QApplication::focusWidget(), field);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+            QCOMPARE(field->text(), QStringLiteral("a"));
+            QVERIFY(!timeout.isStopped());
+            QCOMPARE(hints->cursorFlashTime(), flashTime);
+            QTRY_VERIFY(timeout.isStopped());
+        }
+        // Gone, it leaves the cursor blinking as the platform wants it.
+        QCOMPARE(hints->cursorFlashTime(), flashTime);
     }
 
 private:

@@ -417,6 +417,42 @@ private slots:
         QCOMPARE(g.main->dotLeft(1), 3070.0);
     }
 
+    // On the running timer every tick moves the dots' positions, and their pictures go there
+    // once a batch: one move of each picture per batch, however many ticks it held.
+    void dotsReachTheScreenOncePerBatch()
+    {
+        ShellFixture f;
+        f.normalStart();
+        start(f);
+        f.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
+        PictureBox *dot = f.main->adressbar_prick1();
+        struct MoveCounter : QObject
+        {
+            int moves = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                moves += event->type() == QEvent::Move;
+                return false;
+            }
+        } counter;
+        dot->installEventFilter(&counter);
+        int ticks = 0;
+        int batches = 0;
+        bool placed = true;
+        connect(f.main->Timer1(), &BatchedTimer::timeout, this, [&] { ++ticks; });
+        // Connected after the window's own handler, so it sees the batch's end result.
+        connect(f.main->Timer1(), &BatchedTimer::batchDelivered, this, [&] {
+            ++batches;
+            placed = placed && dot->x() == twipsToPx(f.main->dotLeft(1));
+        });
+        QTRY_VERIFY(batches >= 5);
+        QVERIFY(placed);
+        QVERIFY(ticks > batches); // 10 ms ticks come several to a batch
+        QVERIFY(counter.moves <= batches);
+        QVERIFY(counter.moves >= batches - 1);
+    }
+
     void resizeRule()
     {
         ShellFixture f;
