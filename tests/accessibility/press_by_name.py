@@ -91,14 +91,16 @@ def find_app(pid):
     return None
 
 
-def find(node, role, name, depth=0):
+def find(node, role, name, depth=0, accept=None):
+    """The first control below @node with @role and @name that @accept (when given) takes."""
     if node is None or depth > 40:
         return None
     try:
-        if node.get_role_name() == role and node.get_name() == name:
+        if (node.get_role_name() == role and node.get_name() == name
+                and (accept is None or accept(node))):
             return node
         for i in range(node.get_child_count()):
-            hit = find(node.get_child_at_index(i), role, name, depth + 1)
+            hit = find(node.get_child_at_index(i), role, name, depth + 1, accept)
             if hit:
                 return hit
     except Exception:  # a node that vanished while we looked

@@ -62,21 +62,10 @@ def enabled(node):
     return node.get_state_set().contains(Atspi.StateType.ENABLED)
 
 
-def find_showing(node, role, name, depth=0):
+def find_showing(node, role, name):
     """Like press_by_name.find, but only among controls on the screen: a closed window and
     a menu not open stay in the tree."""
-    if node is None or depth > 40:
-        return None
-    try:
-        if node.get_role_name() == role and node.get_name() == name and showing(node):
-            return node
-        for i in range(node.get_child_count()):
-            hit = find_showing(node.get_child_at_index(i), role, name, depth + 1)
-            if hit:
-                return hit
-    except Exception:  # a node that vanished while we looked
-        return None
-    return None
+    return bus.find(node, role, name, accept=showing)
 
 
 def text_of(node):
