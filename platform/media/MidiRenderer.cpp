@@ -1,12 +1,12 @@
 #include "MidiRenderer.h"
 
+#include "FluidSynthLibrary.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-
-#include <fluidsynth.h>
 
 namespace orvana {
 
@@ -26,14 +26,14 @@ void keepFluidError(int level, const char *message, void *)
         lastFluidError = QString::fromLocal8Bit(message);
 }
 
-void quietFluidSynth()
+void quietFluidSynth(const FluidSynthLibrary *fs)
 {
-    static const bool done = [] {
-        fluid_set_log_function(FLUID_PANIC, keepFluidError, nullptr);
-        fluid_set_log_function(FLUID_ERR, keepFluidError, nullptr);
-        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    static const bool done = [fs] {
+        fs->fluid_set_log_function(FLUID_PANIC, keepFluidError, nullptr);
+        fs->fluid_set_log_function(FLUID_ERR, keepFluidError, nullptr);
+        fs->fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fs->fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fs->fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
         return true;
     }();
     Q_UNUSED(done);
@@ -51,16 +51,17 @@ struct MidiRenderer::Synth
 
     ~Synth()
     {
+        const FluidSynthLibrary *fs = FluidSynthLibrary::get(); // there when a synth was made
         // The renderer closes the wave file, writing its final sizes; the player and the
         // synth it plays on go after it.
         if (renderer)
-            delete_fluid_file_renderer(renderer);
+            fs->delete_fluid_file_renderer(renderer);
         if (player)
-            delete_fluid_player(player);
+            fs->delete_fluid_player(player);
         if (synth)
-            delete_fluid_synth(synth);
+            fs->delete_fluid_synth(synth);
         if (settings)
-            delete_fluid_settings(settings);
+            fs->delete_fluid_settings(settings);
     }
 };
 
@@ -117,7 +118,6 @@ bool MidiRenderer::start(const QString &midiFile, const QString &waveFile,
     m_lengthMs = 0;
     m_sawMusic = false;
     m_midiName = QFileInfo(midiFile).fileName();
-    quietFluidSynth();
     lastFluidError.clear();
 
     const QString soundFont = findSoundFont(soundFonts);
@@ -132,38 +132,49 @@ bool MidiRenderer::start(const QString &midiFile, const QString &waveFile,
         return false;
     }
 
+    QString loadError;
+    const FluidSynthLibrary *fs = FluidSynthLibrary::get(&loadError);
+    if (!fs) {
+        m_error = tr("MIDI files cannot be played: the FluidSynth library cannot be loaded "
+                     "(%1). Install the package libfluidsynth3.")
+                      .arg(loadError);
+        return false;
+    }
+    quietFluidSynth(fs);
+
     auto synth = std::make_unique<Synth>();
-    synth->settings = new_fluid_settings();
+    synth->settings = fs->new_fluid_settings();
     fluid_settings_t *s = synth->settings;
     const QByteArray waveName = QFile::encodeName(QDir::toNativeSeparators(waveFile));
-    bool configured = s && fluid_settings_setstr(s, "audio.file.name", waveName.constData()) == FLUID_OK &&
-                      fluid_settings_setstr(s, "audio.file.type", "wav") == FLUID_OK &&
-                      fluid_settings_setstr(s, "audio.file.format", "s16") == FLUID_OK &&
-                      fluid_settings_setnum(s, "synth.sample-rate", kSampleRate) == FLUID_OK &&
-                      // Timed by the samples made, not by the clock: as fast as it renders.
-                      fluid_settings_setstr(s, "player.timing-source", "sample") == FLUID_OK &&
-                      fluid_settings_setint(s, "synth.lock-memory", 0) == FLUID_OK;
+    bool configured =
+        s && fs->fluid_settings_setstr(s, "audio.file.name", waveName.constData()) == FLUID_OK &&
+        fs->fluid_settings_setstr(s, "audio.file.type", "wav") == FLUID_OK &&
+        fs->fluid_settings_setstr(s, "audio.file.format", "s16") == FLUID_OK &&
+        fs->fluid_settings_setnum(s, "synth.sample-rate", kSampleRate) == FLUID_OK &&
+        // Timed by the samples made, not by the clock: as fast as it renders.
+        fs->fluid_settings_setstr(s, "player.timing-source", "sample") == FLUID_OK &&
+        fs->fluid_settings_setint(s, "synth.lock-memory", 0) == FLUID_OK;
     if (configured)
-        fluid_settings_getint(s, "audio.period-size", &synth->framesPerBlock);
+        fs->fluid_settings_getint(s, "audio.period-size", &synth->framesPerBlock);
     if (configured)
-        synth->synth = new_fluid_synth(s);
+        synth->synth = fs->new_fluid_synth(s);
     if (!synth->synth) {
         m_error = tr("The MIDI synthesizer could not be set up.");
         return false;
     }
-    if (fluid_synth_sfload(synth->synth, QFile::encodeName(soundFont).constData(), 1) ==
+    if (fs->fluid_synth_sfload(synth->synth, QFile::encodeName(soundFont).constData(), 1) ==
         FLUID_FAILED) {
         m_error = tr("The soundfont %1 could not be read.").arg(soundFont);
         return false;
     }
-    synth->player = new_fluid_player(synth->synth);
+    synth->player = fs->new_fluid_player(synth->synth);
     if (!synth->player ||
-        fluid_player_add(synth->player, QFile::encodeName(midiFile).constData()) != FLUID_OK ||
-        fluid_player_play(synth->player) != FLUID_OK) {
+        fs->fluid_player_add(synth->player, QFile::encodeName(midiFile).constData()) != FLUID_OK ||
+        fs->fluid_player_play(synth->player) != FLUID_OK) {
         m_error = tr("%1 could not be read.").arg(QFileInfo(midiFile).fileName());
         return false;
     }
-    synth->renderer = new_fluid_file_renderer(synth->synth);
+    synth->renderer = fs->new_fluid_file_renderer(synth->synth);
     if (!synth->renderer) {
         m_error = tr("No room for the sound of %1 in %2.")
                       .arg(QFileInfo(midiFile).fileName(), QFileInfo(waveFile).absolutePath());
@@ -182,13 +193,14 @@ void MidiRenderer::renderSlice()
         m_timer->stop();
         return;
     }
+    const FluidSynthLibrary *fs = FluidSynthLibrary::get(); // loaded by start()
     const qint64 maxFrames = qint64(kMaxSeconds) * qint64(kSampleRate);
     QElapsedTimer slice;
     slice.start();
     bool done = false;
     while (!done && slice.elapsed() < kSliceMs) {
         for (int i = 0; i < 64 && !done; ++i) {
-            if (fluid_file_renderer_process_block(m_synth->renderer) != FLUID_OK) {
+            if (fs->fluid_file_renderer_process_block(m_synth->renderer) != FLUID_OK) {
                 fail(tr("The sound of the MIDI file could not be written. %1")
                          .arg(lastFluidError)
                          .trimmed());
@@ -198,13 +210,14 @@ void MidiRenderer::renderSlice()
             fluid_player_t *player = m_synth->player;
             // The piece is over once its last event has played and the last note has died
             // away; the player itself runs on for a while after that in silence.
-            const int total = fluid_player_get_total_ticks(player);
+            const int total = fs->fluid_player_get_total_ticks(player);
             m_sawMusic = m_sawMusic || total > 0;
             const bool lastEventPlayed =
-                total > 0 && fluid_player_get_current_tick(player) >= total;
-            done = fluid_player_get_status(player) != FLUID_PLAYER_PLAYING ||
-                   (lastEventPlayed && fluid_synth_get_active_voice_count(m_synth->synth) == 0) ||
-                   m_frames >= maxFrames;
+                total > 0 && fs->fluid_player_get_current_tick(player) >= total;
+            done =
+                fs->fluid_player_get_status(player) != FLUID_PLAYER_PLAYING ||
+                (lastEventPlayed && fs->fluid_synth_get_active_voice_count(m_synth->synth) == 0) ||
+                m_frames >= maxFrames;
         }
     }
     if (!done)

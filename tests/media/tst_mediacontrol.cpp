@@ -6,6 +6,7 @@
 #include "MidiRenderer.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -42,6 +43,13 @@ struct ControlFixture
     MediaControl control;
 };
 
+// Whether a library of that name is mapped into this process.
+bool libraryMapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 } // namespace
 
 class TestMediaControl : public QObject
@@ -49,6 +57,10 @@ class TestMediaControl : public QObject
     Q_OBJECT
 
 private slots:
+    // FluidSynth and the sound libraries it pulls in come with the first MIDI file played,
+    // not with the program.
+    void initTestCase() { QVERIFY(!libraryMapped("libfluidsynth")); }
+
     void nineNamedButtonsStartDisabled()
     {
         MediaControl control;
@@ -83,6 +95,7 @@ private slots:
         QVERIFY(kind == "wave" ? writeWaveFile(file, 1200) : writeMidiFile(file));
         QSignalSpy done(&f.control, &MediaControl::Done);
         QVERIFY(f.control.setFileName(file));
+        QCOMPARE(libraryMapped("libfluidsynth"), kind != "wave");
         QCOMPARE(f.control.FileName(), file);
         // Play pressed at once: a MIDI file may still be in the making, and plays when ready.
         f.click(Button::Play);
