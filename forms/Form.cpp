@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "FormRegistry.h"
+#include "HeapTrim.h"
 
 #include <QCloseEvent>
 #include <QWindow>
@@ -55,6 +56,7 @@ void Form::Unload()
     m_unloading = false;
     emit unloaded();
     m_registry.windowGone();
+    heapTrim::soon(); // what the window held is freed once its deferred deletion has run
 }
 
 void Form::destroyWindow()

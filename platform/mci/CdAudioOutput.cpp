@@ -1,11 +1,10 @@
 #include "CdAudioOutput.h"
 
+#include "AudioPlayer.h"
 #include "CdAudioStream.h"
 #include "CdToc.h"
 
-#include <QAudioOutput>
 #include <QLoggingCategory>
-#include <QMediaPlayer>
 #include <QUrl>
 
 Q_DECLARE_LOGGING_CATEGORY(lcCdAudio)
@@ -30,8 +29,7 @@ CdAudioOutput::~CdAudioOutput()
 {
     stop();
     // The player goes before the streams it may still hold on to.
-    delete m_player;
-    m_player = nullptr;
+    m_player.reset();
 }
 
 void CdAudioOutput::ensurePlayer()
@@ -39,31 +37,29 @@ void CdAudioOutput::ensurePlayer()
     if (m_player)
         return;
     // Created on the first play: the media framework takes a moment to start.
-    m_player = new QMediaPlayer(this);
-    m_audioOutput = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audioOutput);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (!m_stream || m_silent)
-                    return;
-                if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
-                    status == QMediaPlayer::BufferingMedia) {
-                    // The watch on the end counts from when the music starts: a drive may
-                    // take seconds to spin up first.
-                    if (!m_playerReady) {
-                        m_playerReady = true;
-                        armEndTimer();
-                    }
-                } else if (status == QMediaPlayer::EndOfMedia && m_playerReady)
-                    finish();
-                else if (status == QMediaPlayer::InvalidMedia)
-                    goSilent(m_player->errorString());
-            });
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &text) {
-                if (m_stream && !m_silent)
-                    goSilent(text);
-            });
+    m_player = AudioPlayer::create();
+    AudioPlayer::Listener listener;
+    listener.mediaStatusChanged = [this](AudioPlayer::MediaStatus status) {
+        if (!m_stream || m_silent)
+            return;
+        if (status == AudioPlayer::LoadedMedia || status == AudioPlayer::BufferedMedia ||
+            status == AudioPlayer::BufferingMedia) {
+            // The watch on the end counts from when the music starts: a drive may take
+            // seconds to spin up first.
+            if (!m_playerReady) {
+                m_playerReady = true;
+                armEndTimer();
+            }
+        } else if (status == AudioPlayer::EndOfMedia && m_playerReady)
+            finish();
+        else if (status == AudioPlayer::InvalidMedia)
+            goSilent(m_player->errorString());
+    };
+    listener.errorOccurred = [this](const QString &text) {
+        if (m_stream && !m_silent)
+            goSilent(text);
+    };
+    m_player->setListener(std::move(listener));
 }
 
 void CdAudioOutput::start(std::unique_ptr<CdAudioStream> stream)

@@ -5,14 +5,15 @@
 #include <QTimer>
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
+namespace orvana {
+class AudioPlayer;
+}
 
 namespace orvana::mci {
 
 class CdAudioStream;
 
-/// Plays a stretch of a disc through Qt Multimedia and says how far it has got.
+/// Plays a stretch of a disc through the sound output and says how far it has got.
 ///
 /// The player's own position is the truth while it plays, so the position the device reports
 /// is what the listener hears. Where no sound can be played at all (the player reports an
@@ -53,8 +54,7 @@ private:
     qint64 clockMs() const;
     qint64 durationMs() const;
 
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audioOutput = nullptr;
+    std::unique_ptr<AudioPlayer> m_player;
     std::unique_ptr<CdAudioStream> m_stream;
     // The stream the player last had: kept until the player has let go of it.
     std::unique_ptr<CdAudioStream> m_retired;

@@ -22,8 +22,8 @@ namespace orvana {
  * a disc image, an alias, or "all" for close), then the command's words and values, with
  * "wait" and "notify" allowed on any of them. Words are matched without regard to case; a
  * name with blanks goes in double quotes. The one device type is "cdaudio", a CD drive or a
- * disc image read through libcdio, whose audio is read digitally and played through Qt
- * Multimedia (see CdAudioDevice for its commands).
+ * disc image read through libcdio, whose audio is read digitally and played through the
+ * sound output (see CdAudioDevice for its commands).
  *
  * Every command completes before mciSendString returns, so "wait" changes nothing, except on
  * a play: the program would stand still until the music ended, so "play ... wait" is refused

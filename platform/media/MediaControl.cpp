@@ -1,12 +1,11 @@
 #include "MediaControl.h"
 
+#include "AudioPlayer.h"
 #include "MidiRenderer.h"
 
-#include <QAudioOutput>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
@@ -118,7 +117,6 @@ QIcon glyphIcon(MediaControl::Button button, const QColor &colour)
 
 MediaControl::MediaControl(QWidget *parent)
     : QWidget(parent), m_time(new QLabel(this)), m_message(new QLabel(this)),
-      m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)),
       m_renderer(new MidiRenderer(this)), m_soundFonts(MidiRenderer::defaultSoundFonts())
 {
     for (int i = 0; i < kButtonCount; ++i) {
@@ -141,23 +139,6 @@ MediaControl::MediaControl(QWidget *parent)
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // Without an output the media framework refuses to play at all; with one it plays to the
-    // default device, or to a silent sink where there is none.
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) { onMediaStatus(int(status)); });
-    connect(m_player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString &text) { onPlayerError(text); });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-        m_length = std::max<qint64>(0, duration);
-        showTime();
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        // Only while it runs or rests mid-file: the player's own reports after a stop or at
-        // the end come late and would move the display back.
-        if (m_mode == Mode::Playing || m_mode == Mode::Paused)
-            setPosition(position);
-    });
     connect(m_renderer, &MidiRenderer::finished, this, &MediaControl::onRenderFinished);
     connect(m_renderer, &MidiRenderer::failed, this, &MediaControl::onRenderFailed);
     placeChildren();
@@ -166,8 +147,31 @@ MediaControl::MediaControl(QWidget *parent)
 MediaControl::~MediaControl()
 {
     // Let go of the temporary file before its folder is removed.
-    m_player->stop();
-    m_player->setSource(QUrl());
+    m_player.reset();
+}
+
+AudioPlayer *MediaControl::player()
+{
+    if (m_player)
+        return m_player.get();
+    m_player = AudioPlayer::create();
+    AudioPlayer::Listener listener;
+    listener.mediaStatusChanged = [this](AudioPlayer::MediaStatus status) {
+        onMediaStatus(int(status));
+    };
+    listener.errorOccurred = [this](const QString &text) { onPlayerError(text); };
+    listener.durationChanged = [this](qint64 duration) {
+        m_length = std::max<qint64>(0, duration);
+        showTime();
+    };
+    listener.positionChanged = [this](qint64 position) {
+        // Only while it runs or rests mid-file: the player's own reports after a stop or at
+        // the end come late and would move the display back.
+        if (m_mode == Mode::Playing || m_mode == Mode::Paused)
+            setPosition(position);
+    };
+    m_player->setListener(std::move(listener));
+    return m_player.get();
 }
 
 bool MediaControl::setFileName(const QString &file)
@@ -210,8 +214,10 @@ void MediaControl::close()
     m_playWhenReady = false;
     m_atEnd = false;
     m_renderer->cancel();
-    m_player->stop();
-    m_player->setSource(QUrl());
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
     if (!m_renderedFile.isEmpty()) {
         QFile::remove(m_renderedFile);
         m_renderedFile.clear();
@@ -225,7 +231,7 @@ void MediaControl::close()
 
 void MediaControl::openInPlayer(const QString &path)
 {
-    m_player->setSource(QUrl::fromLocalFile(path));
+    player()->setSource(QUrl::fromLocalFile(path));
 }
 
 void MediaControl::onRenderFinished()
@@ -244,8 +250,8 @@ void MediaControl::onRenderFailed()
 
 void MediaControl::onMediaStatus(int status)
 {
-    switch (QMediaPlayer::MediaStatus(status)) {
-    case QMediaPlayer::LoadedMedia:
+    switch (AudioPlayer::MediaStatus(status)) {
+    case AudioPlayer::LoadedMedia:
         if (m_mode == Mode::Opening) {
             m_length = std::max<qint64>(0, m_player->duration());
             setPosition(0);
@@ -257,7 +263,7 @@ void MediaControl::onMediaStatus(int status)
             }
         }
         break;
-    case QMediaPlayer::EndOfMedia:
+    case AudioPlayer::EndOfMedia:
         if (m_mode == Mode::Playing) {
             // All of it was played: the display says so, whatever the last report was.
             m_atEnd = true;
@@ -266,7 +272,7 @@ void MediaControl::onMediaStatus(int status)
             emit Done();
         }
         break;
-    case QMediaPlayer::InvalidMedia:
+    case AudioPlayer::InvalidMedia:
         onPlayerError(m_player->errorString());
         break;
     default:

@@ -6,14 +6,13 @@
 #include <array>
 #include <memory>
 
-class QAudioOutput;
 class QLabel;
-class QMediaPlayer;
 class QTemporaryDir;
 class QToolButton;
 
 namespace orvana {
 
+class AudioPlayer;
 class MidiRenderer;
 
 /// A multimedia control: a row of nine transport buttons (previous, next, play, pause, back,
@@ -21,7 +20,7 @@ class MidiRenderer;
 /// file as "m:ss / m:ss", and below it what the control is doing or why it cannot.
 ///
 /// setFileName() opens a file: a wave file (or anything else the system's media framework
-/// plays) goes to Qt Multimedia at once; a MIDI file is first made into sound with FluidSynth
+/// plays) goes to the sound output at once; a MIDI file is first made into sound with FluidSynth
 /// and a General MIDI soundfont, into a temporary wave file that the control owns and removes,
 /// and then plays the same way. Sound goes to the system's default output; where there is no
 /// sound card the media framework plays into a silent sink, in real time all the same.
@@ -118,8 +117,9 @@ private:
     std::array<QToolButton *, kButtonCount> m_buttons{};
     QLabel *m_time;
     QLabel *m_message;
-    QMediaPlayer *m_player;
-    QAudioOutput *m_output;
+    AudioPlayer *player();
+    // Made when the first file is opened: the media framework is loaded with it.
+    std::unique_ptr<AudioPlayer> m_player;
     MidiRenderer *m_renderer;
     std::unique_ptr<QTemporaryDir> m_tempDir;
     QStringList m_soundFonts;

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "FullScreenView.h"
+#include "HeapTrim.h"
 #include "SharedWebProfile.h"
 #include "WebEngineDownloads.h"
 
@@ -256,6 +257,9 @@ void WebEngineBrowserPage::onLoadingChanged(const QWebEngineLoadingInfo &info)
         endDownload(m_committed);
         break;
     }
+    // A finished load leaves the network's and the parser's buffers freed inside the heap.
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+        heapTrim::soon();
 }
 
 void WebEngineBrowserPage::onLoadProgress(int progress)

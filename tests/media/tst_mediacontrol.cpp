@@ -1,6 +1,7 @@
 // The transport control playing files the test makes: a wave file and a MIDI file to the
 // end into whatever output there is (a silent one on a machine with no sound card), pause,
 // stop, the buttons' names and flags, and what it says when it cannot play.
+#include "AudioPlayer.h"
 #include "MediaControl.h"
 #include "MediaFiles.h"
 #include "MidiRenderer.h"
@@ -57,9 +58,14 @@ class TestMediaControl : public QObject
     Q_OBJECT
 
 private slots:
-    // FluidSynth and the sound libraries it pulls in come with the first MIDI file played,
-    // not with the program.
-    void initTestCase() { QVERIFY(!libraryMapped("libfluidsynth")); }
+    // The media framework comes with the first file opened, FluidSynth with the first MIDI
+    // file, each with the sound libraries it pulls in; neither comes with the program.
+    void initTestCase()
+    {
+        QVERIFY(!libraryMapped("libfluidsynth"));
+        QVERIFY(!libraryMapped("libQt6Multimedia"));
+        QVERIFY(!libraryMapped("libpulse"));
+    }
 
     void nineNamedButtonsStartDisabled()
     {
@@ -100,6 +106,7 @@ private slots:
         // Play pressed at once: a MIDI file may still be in the making, and plays when ready.
         f.click(Button::Play);
         QTRY_COMPARE_WITH_TIMEOUT(f.control.mode(), Mode::Playing, 15000);
+        QVERIFY(libraryMapped("libQt6Multimedia"));
         QVERIFY(f.control.length() > 0);
         QCOMPARE(f.timeDisplay()->text(), f.control.timeText());
         QVERIFY(done.wait(20000));
@@ -210,6 +217,38 @@ private slots:
         f.click(Button::Play);
         QCOMPARE(f.control.mode(), Mode::NotOpen);
         QCOMPARE(done.count(), 0);
+    }
+
+    // Without the sound module a player still comes, and says for every source, later and
+    // from the event loop, that it cannot play and why.
+    void soundModuleMissing()
+    {
+        QTemporaryDir dir;
+        const QString notAModule = dir.filePath("orvana-qtaudio.so");
+        QVERIFY(detail::writeFile(notAModule, "not a library"));
+        for (const QStringList &paths : {QStringList{dir.filePath("absent.so")},
+                                         QStringList{notAModule}}) {
+            std::unique_ptr<AudioPlayer> player = AudioPlayer::createFrom(paths);
+            QVERIFY(player);
+            QList<AudioPlayer::MediaStatus> statuses;
+            QStringList errors;
+            AudioPlayer::Listener listener;
+            listener.mediaStatusChanged = [&](AudioPlayer::MediaStatus s) { statuses << s; };
+            listener.errorOccurred = [&](const QString &text) { errors << text; };
+            player->setListener(listener);
+            player->setSource(QUrl()); // letting go is no failure
+            player->setSource(QUrl::fromLocalFile(dir.filePath("tone.wav")));
+            QVERIFY(statuses.isEmpty());
+            QTRY_COMPARE(statuses, QList<AudioPlayer::MediaStatus>{AudioPlayer::InvalidMedia});
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.first(), player->errorString());
+            QVERIFY2(!errors.first().isEmpty(), qPrintable(paths.first()));
+            // A player gone before the event loop came round says nothing.
+            player->setSource(QUrl::fromLocalFile(dir.filePath("tone.wav")));
+            player.reset();
+            QTest::qWait(20);
+            QCOMPARE(statuses.size(), 1);
+        }
     }
 
     void aNewFileReplacesTheOneThatPlays()
