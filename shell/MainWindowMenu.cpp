@@ -22,25 +22,27 @@ void buildMainMenu(frmMain &main, QMainWindow *window)
         QObject::connect(action, &QAction::triggered, &main, handler);
         return action;
     };
+    // Each title carries its first letter as its mnemonic, so Alt+F opens File as in any
+    // desktop program; the caption shown and its accessible name stay the same.
     auto menu = [bar](const char *name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(QString::fromLatin1(name));
         return m;
     };
 
-    QMenu *file = menu("file", QStringLiteral("File"));
+    QMenu *file = menu("file", QStringLiteral("&File"));
     item(file, "settings", QStringLiteral("Settings"), [&main] { main.settings_Click(); });
     item(file, "quit", QStringLiteral("Quit"),
          [&main] { modBlandat::QuitProgram(main.registry()); });
 
-    QMenu *navigate = menu("navigate", QStringLiteral("Navigate"));
+    QMenu *navigate = menu("navigate", QStringLiteral("&Navigate"));
     item(navigate, "back", QStringLiteral("Back"), [&main] { modBlandat::NavBack(main); });
     item(navigate, "forward", QStringLiteral("Forward"), [&main] { modBlandat::NavForward(main); });
     item(navigate, "stop", QStringLiteral("Stop"), [&main] { modBlandat::NavStop(main); });
     item(navigate, "refresh", QStringLiteral("Refresh"), [&main] { modBlandat::NavRefresh(main); });
     item(navigate, "home", QStringLiteral("Home"), [&main] { modBlandat::NavHome(main); });
 
-    QMenu *accessories = menu("accessories", QStringLiteral("Accessories"));
+    QMenu *accessories = menu("accessories", QStringLiteral("&Accessories"));
     item(accessories, "cdplayer", QStringLiteral("CD-Player"),
          [&main] { main.openForm(QStringLiteral("frmCdPlayer")); });
     item(accessories, "midiplayer", QStringLiteral("MIDI Player"),
@@ -50,7 +52,7 @@ void buildMainMenu(frmMain &main, QMainWindow *window)
     item(accessories, "orvapaint", QStringLiteral("OrvaSkinEditor!"),
          [&main] { main.openForm(QStringLiteral("frmRita")); });
 
-    QMenu *printer = menu("printer", QStringLiteral("Printer"));
+    QMenu *printer = menu("printer", QStringLiteral("&Printer"));
     item(printer, "print", QStringLiteral("Print"), [&main] {
         main.dialogs().messageBox(
             main.window(), QStringLiteral("Right click on the browser window and press print!"),
@@ -59,7 +61,7 @@ void buildMainMenu(frmMain &main, QMainWindow *window)
     item(printer, "printsett", QStringLiteral("Settings"),
          [&main] { main.openForm(QStringLiteral("frmPrintSett")); });
 
-    QMenu *help = menu("help", QStringLiteral("Help"));
+    QMenu *help = menu("help", QStringLiteral("&Help"));
     item(help, "about", QStringLiteral("About"),
          [&main] { main.openForm(QStringLiteral("frmAbout")); });
 }

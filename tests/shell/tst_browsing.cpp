@@ -5,10 +5,13 @@
 #include "ShellFixture.h"
 #include "StatusBar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
@@ -174,6 +177,38 @@ private slots:
                  (QStringList{"GoBack", "GoForward", "Refresh", "Refresh", "Stop"}));
         QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
         QVERIFY(b.main->cboAddress()->hasFocus() || b.main->cboAddress()->lineEdit()->hasFocus());
+    }
+
+    // Alt and the first letter of a menu's title open that menu, from wherever the keyboard is.
+    void altAndALetterOpenAMenu()
+    {
+        Browsing b;
+        b.main->Show();
+        QWidget *w = b.main->window();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const std::pair<const char *, Qt::Key> menus[] = {{"file", Qt::Key_F},
+                                                          {"navigate", Qt::Key_N},
+                                                          {"accessories", Qt::Key_A},
+                                                          {"printer", Qt::Key_P},
+                                                          {"help", Qt::Key_H}};
+        for (const auto &[name, key] : menus) {
+            auto *menu = w->findChild<QMenu *>(QLatin1String(name));
+            QVERIFY2(menu, name);
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            QTRY_VERIFY2(menu->isVisible(), name);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY2(!menu->isVisible(), name);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // and off the bar
+        }
+        // To a screen reader the titles read as they always did.
+        QStringList names;
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(
+            static_cast<QMainWindow *>(w)->menuBar());
+        QVERIFY(bar);
+        for (int i = 0; i < bar->childCount(); ++i)
+            names << bar->child(i)->text(QAccessible::Name);
+        QCOMPARE(names, (QStringList{"File", "Navigate", "Accessories", "Printer", "Help"}));
     }
 
     // Keys go where a running program sends them: to the focused widget of a shown window.
