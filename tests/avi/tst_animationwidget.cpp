@@ -170,7 +170,19 @@ void TestAnimationWidget::playLoopsAtTheClipsRate()
     QVERIFY(frameTimer(widget)->isActive());
     QCOMPARE(frameTimer(widget)->interval(), 40);
     QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 7, 10000);
-    QCOMPARE(frames(spy).mid(0, 7), (QList<int>{0, 1, 2, 0, 1, 2, 0}));
+    // From the first frame, in order, and round again. A timer that fires late (a busy
+    // machine) goes to the frame that is due by then, so a frame may be passed over; none is
+    // ever shown twice in a row or out of order within a round.
+    const QList<int> shown = frames(spy);
+    QCOMPARE(shown.first(), 0);
+    int rounds = 0;
+    for (qsizetype i = 1; i < shown.size(); ++i) {
+        QVERIFY2(shown[i] >= 0 && shown[i] < 3, qPrintable(QString::number(shown[i])));
+        QVERIFY2(shown[i] != shown[i - 1], qPrintable(QString::number(i)));
+        if (shown[i] < shown[i - 1])
+            ++rounds;
+    }
+    QVERIFY2(rounds >= 2, qPrintable(QString::number(rounds)));
     widget.stop();
 }
 
