@@ -177,16 +177,9 @@ private slots:
                  (QStringList{"GoBack", "GoForward", "Refresh", "Refresh", "Stop"}));
         QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
         QVERIFY(b.main->cboAddress()->hasFocus() || b.main->cboAddress()->lineEdit()->hasFocus());
-    }
 
-    // Alt and the first letter of a menu's title open that menu, from wherever the keyboard is.
-    void altAndALetterOpenAMenu()
-    {
-        Browsing b;
-        b.main->Show();
-        QWidget *w = b.main->window();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        // Alt and the first letter of a menu's title open that menu, from wherever the
+        // keyboard is (here the address box).
         const std::pair<const char *, Qt::Key> menus[] = {{"file", Qt::Key_F},
                                                           {"navigate", Qt::Key_N},
                                                           {"accessories", Qt::Key_A},
