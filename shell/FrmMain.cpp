@@ -3,6 +3,7 @@
 #include "AddressHistory.h"
 #include "Assets.h"
 #include "DialogService.h"
+#include "DotTrack.h"
 #include "FileDownloads.h"
 #include "FindBox.h"
 #include "FormRegistry.h"
@@ -253,6 +254,9 @@ QWidget *frmMain::buildAddressBox()
 
 void frmMain::buildDots(QMainWindow *window)
 {
+    // The dots turn once past 3000 and 7500 twips, so they stay within 2930 to 7570.
+    m_track = new DotTrack(twipsRect(2925, 480, 7830 - 2925, 255), m_bild, m_prick1, m_prick2);
+
     m_timer1 = new BatchedTimer(window);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(10);
@@ -303,6 +307,7 @@ void frmMain::releaseControls()
     m_pictures.fill(nullptr);
     m_labels.fill(nullptr);
     m_prick1 = m_prick2 = m_bild = nullptr;
+    m_track = nullptr;
     m_cboAddress = nullptr;
     m_timer1 = nullptr;
     m_timer3 = nullptr;
@@ -434,9 +439,8 @@ void frmMain::setDotLeft(int dot, double twips)
 
 void frmMain::placeDots()
 {
-    for (PictureBox *box : {m_prick1.data(), m_prick2.data()})
-        if (box)
-            box->move(twipsToPx(box == m_prick1 ? m_dot1Left : m_dot2Left), box->y());
+    if (m_track)
+        m_track->moveDots(twipsToPx(m_dot1Left), twipsToPx(m_dot2Left));
 }
 
 void frmMain::Timer1_Timer()

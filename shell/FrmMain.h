@@ -6,6 +6,7 @@
 #include "BookmarkPanel.h"
 #include "BrowserPage.h"
 #include "ClickableLabel.h"
+#include "DotTrack.h"
 #include "FindBox.h"
 #include "Form.h"
 #include "PictureBox.h"
@@ -197,6 +198,7 @@ private:
     QPointer<QWidget> m_client;
     std::array<QPointer<PictureBox>, 33> m_pictures{};
     std::array<QPointer<ClickableLabel>, 21> m_labels{};
+    QPointer<DotTrack> m_track;
     QPointer<PictureBox> m_prick1;
     QPointer<PictureBox> m_prick2;
     QPointer<PictureBox> m_bild;

@@ -1,6 +1,7 @@
 #include "AnimationWidget.h"
 #include "BatchedTimer.h"
 #include "ClickableLabel.h"
+#include "DotTrack.h"
 #include "ModLanguage.h"
 #include "PictureBox.h"
 #include "ShellFixture.h"
@@ -418,7 +419,7 @@ private slots:
     }
 
     // On the running timer every tick moves the dots' positions, and their pictures go there
-    // once a batch: one move of each picture per batch, however many ticks it held.
+    // once a batch: one repaint of the track they run on per batch, however many ticks it held.
     void dotsReachTheScreenOncePerBatch()
     {
         ShellFixture f;
@@ -427,16 +428,22 @@ private slots:
         f.main->window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
         PictureBox *dot = f.main->adressbar_prick1();
-        struct MoveCounter : QObject
+        auto *track = f.main->client()->findChild<DotTrack *>(QStringLiteral("adressbar_track"));
+        QVERIFY(track);
+        // The track paints the dots; their boxes only keep their places and pictures.
+        QVERIFY(!dot->isVisible());
+        QVERIFY(track->geometry().contains(dot->geometry()));
+        QTest::qWait(100);
+        struct PaintCounter : QObject
         {
-            int moves = 0;
+            int paints = 0;
             bool eventFilter(QObject *, QEvent *event) override
             {
-                moves += event->type() == QEvent::Move;
+                paints += event->type() == QEvent::Paint;
                 return false;
             }
         } counter;
-        dot->installEventFilter(&counter);
+        track->installEventFilter(&counter);
         int ticks = 0;
         int batches = 0;
         bool placed = true;
@@ -449,8 +456,9 @@ private slots:
         QTRY_VERIFY(batches >= 5);
         QVERIFY(placed);
         QVERIFY(ticks > batches); // 10 ms ticks come several to a batch
-        QVERIFY(counter.moves <= batches);
-        QVERIFY(counter.moves >= batches - 1);
+        // Without an X server the track repaints through Qt: once per batch at most.
+        QVERIFY(counter.paints <= batches + 1);
+        QVERIFY(counter.paints >= batches - 1);
     }
 
     void resizeRule()
