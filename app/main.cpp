@@ -27,6 +27,7 @@
 #include "FrmVisaBakgrundsbild.h"
 #include "InternalPages.h"
 #include "Mci.h"
+#include "GraphicsDevice.h"
 #include "ModBlandat.h"
 #include "ModCheckEmail.h"
 #include "SettingsStore.h"
@@ -55,6 +56,9 @@ int main(int argc, char **argv)
     // what changed. QT_QUICK_BACKEND still chooses another renderer where one is wanted.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // With no GPU to draw through, OpenGL would be done on the CPU at a cost in memory and
+    // time and to no gain: the program and the engine then draw in software throughout.
+    graphicsDevice::leaveOutSoftwareOpenGL();
 
     // The program's own pages (the start page) need their scheme known before the engine.
     InternalPages::registerScheme();

@@ -15,6 +15,7 @@ whatever window has the keyboard, windows found and stacked as the X server sees
 usage: x_smoke.py ORVANA ORVANA_SETTINGS   (DISPLAY must name a running X server)
 """
 
+import glob
 import http.server
 import os
 import re
@@ -179,6 +180,12 @@ def normal_start(home, port):
         opened = [p for p in Pages.requests[len(before):] if p != "/favicon.ico"]
         assert not opened, f"stepping through the history opened {opened}"
         assert "Page two" in xdotool("getwindowname", str(main))
+        # Without a GPU the pages are drawn in software, with no OpenGL done on the CPU.
+        if not any(os.access(node, os.R_OK | os.W_OK) for node in glob.glob("/dev/dri/renderD*")):
+            with open(f"/proc/{browser.process.pid}/maps") as maps:
+                mapped = maps.read()
+            loaded = [lib for lib in ("swrast_dri", "libLLVM") if lib in mapped]
+            assert not loaded, f"OpenGL on the CPU was loaded: {loaded}"
     finally:
         browser.stop()
     print("normal start: Enter opens the typed address; Up and Down open nothing")
