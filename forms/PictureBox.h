@@ -18,7 +18,7 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     void setPicture(const QPixmap &picture);
-    QPixmap picture() const { return m_picture; }
+    const QPixmap &picture() const { return m_picture; }
 
     /// An invalid colour (the default) paints no background.
     void setBackgroundColour(const QColor &colour);

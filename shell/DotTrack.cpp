@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <QWindow>
 
 #include <cstring>
@@ -74,49 +75,68 @@ void DotTrack::show(const QRect &area)
         update(area);
 }
 
-bool DotTrack::putOnWindow(const QRect &area)
+void DotTrack::findCovers()
 {
-    QWindow *window = this->window()->windowHandle();
-    if (!isVisible() || !updatesEnabled() || !directPaint::available(window))
-        return false;
     // Elements stacked above the track keep their pixels: what they cover wholly is left
-    // alone; where they may let the track show through, Qt paints them over it.
-    QRegion direct(area);
-    QRegion layered;
+    // alone; where they may let the track show through, Qt paints them over it. They seldom
+    // change, so the regions are worked out again only when they do.
+    QVarLengthArray<Cover, 8> covers;
     const QObjectList &siblings = parentWidget()->children();
     for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
         auto *above = qobject_cast<QWidget *>(siblings.at(i));
         if (!above || above->isHidden() || !above->geometry().intersects(geometry()))
             continue;
-        const QRect covered = above->geometry().translated(-pos()) & area;
-        direct -= covered;
-        if (!paintsWholeBox(above))
-            layered += covered;
+        covers.append({above, above->geometry().translated(-pos()), paintsWholeBox(above)});
     }
-    if (!direct.isEmpty()) {
-        if (!directPaint::put(window, mapTo(this->window(), area.topLeft()), composed(area),
-                              direct.translated(-area.topLeft())))
+    if (covers == m_covers && geometry() == m_coversFor)
+        return;
+    m_covers = covers;
+    m_coversFor = geometry();
+    m_clip = QRegion(rect());
+    m_layered = QRegion();
+    for (const Cover &cover : covers) {
+        m_clip -= cover.rect;
+        if (!cover.opaque)
+            m_layered += cover.rect;
+    }
+}
+
+bool DotTrack::putOnWindow(const QRect &area)
+{
+    QWindow *window = this->window()->windowHandle();
+    if (!isVisible() || !updatesEnabled() || !directPaint::available(window))
+        return false;
+    findCovers();
+    if (m_clip.intersects(area)) {
+        if (!directPaint::put(window, mapTo(this->window(), QPoint()), composed(area),
+                              area.topLeft(), m_clip))
             return false;
         ++m_directFrames;
     }
-    if (!layered.isEmpty())
-        update(layered);
+    if (m_layered.intersects(area))
+        update(m_layered & area);
     return true;
 }
 
-QImage DotTrack::composed(const QRect &area)
+const QImage &DotTrack::composed(const QRect &area)
 {
     // What lies under the dots changes seldom (a new skin, a new background): it is kept as
     // one picture and only the dots are laid on a copy of it.
-    const QPixmap bar = m_bar ? m_bar->picture() : QPixmap();
-    const Key stripKey{size(), palette().cacheKey(), bar.cacheKey(), m_bar ? m_bar->pos() : QPoint()};
+    const Key stripKey{size(), palette().cacheKey(), m_bar ? m_bar->picture().cacheKey() : 0,
+                       m_bar ? m_bar->pos() : QPoint()};
     if (m_strip.isNull() || stripKey != m_stripKey) {
         m_stripKey = stripKey;
         m_strip = QImage(size(), QImage::Format_RGB32);
         QPainter painter(&m_strip);
         render(painter, rect(), false);
     }
-    QImage image = m_strip.copy(area);
+    // The frame is laid out in a kept buffer, row by row from the strip.
+    if (m_frame.size() != area.size())
+        m_frame = QImage(area.size(), QImage::Format_RGB32);
+    QImage &image = m_frame;
+    for (int row = 0; row < area.height(); ++row)
+        std::memcpy(image.scanLine(row), m_strip.constScanLine(area.y() + row) + area.x() * 4,
+                    std::size_t(area.width()) * 4);
     for (int i = 0; i < 2; ++i) {
         const PictureBox *dot = m_dots[i];
         if (!dot || dot->picture().isNull())

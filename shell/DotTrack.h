@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
+#include <QVarLengthArray>
 #include <QWidget>
 
 namespace orvana {
@@ -38,7 +40,8 @@ protected:
 
 private:
     void render(QPainter &painter, const QRect &area, bool withDots = true) const;
-    QImage composed(const QRect &area);
+    const QImage &composed(const QRect &area);
+    void findCovers();
     QRect dotRect(const PictureBox *dot) const;
     void show(const QRect &area);
     bool putOnWindow(const QRect &area);
@@ -61,6 +64,21 @@ private:
     QImage m_strip;
     qint64 m_dotKeys[2] = {0, 0};
     QImage m_dotImages[2];
+    QImage m_frame;
+
+    // The elements stacked above the track where they overlap it, and what that leaves.
+    struct Cover
+    {
+        QWidget *widget = nullptr;
+        QRect rect; // in the track
+        bool opaque = false;
+        bool operator==(const Cover &) const = default;
+    };
+    QVarLengthArray<Cover, 8> m_covers;
+    QRect m_coversFor;
+    QRegion m_clip;    // where the track shows
+    QRegion m_layered; // under elements that may let it show through
+
 };
 
 } // namespace orvana

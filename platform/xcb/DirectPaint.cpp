@@ -21,6 +21,9 @@ struct Connection
     xcb_gcontext_t gc = 0;
     xcb_window_t depthOf = 0;
     int depth = 0;
+    xcb_gcontext_t clipSent = 0; // the clip last set on the GC
+    QPoint clipOrigin;
+    QRegion clip;
 };
 
 Connection &connection()
@@ -89,26 +92,30 @@ bool available(QWindow *window)
     return depth == 24 || depth == 32;
 }
 
-bool put(QWindow *window, QPoint devicePos, const QImage &image, const QRegion &parts)
+bool put(QWindow *window, QPoint origin, const QImage &image, QPoint at, const QRegion &clip)
 {
-    if (image.isNull() || !available(window))
+    if (image.isNull() || image.format() != QImage::Format_RGB32 || !available(window))
         return false;
     Connection &x = connection();
-    const QImage pixels = image.format() == QImage::Format_RGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_RGB32);
-    if (quint64(pixels.sizeInBytes()) + 64 > x.maxRequest)
+    if (quint64(image.sizeInBytes()) + 64 > x.maxRequest)
         return false;
     const auto id = xcb_window_t(window->winId());
     const xcb_gcontext_t gc = graphicsContext(x, id);
-    std::vector<xcb_rectangle_t> clip;
-    for (const QRect &r : parts & pixels.rect())
-        clip.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-    xcb_set_clip_rectangles(x.c, XCB_CLIP_ORDERING_UNSORTED, gc, int16_t(devicePos.x()),
-                            int16_t(devicePos.y()), uint32_t(clip.size()), clip.data());
-    xcb_put_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, uint16_t(pixels.width()),
-                  uint16_t(pixels.height()), int16_t(devicePos.x()), int16_t(devicePos.y()), 0,
-                  uint8_t(x.depth), uint32_t(pixels.sizeInBytes()), pixels.constBits());
+    if (x.clipSent != gc || x.clipOrigin != origin || x.clip != clip) {
+        x.clipSent = gc;
+        x.clipOrigin = origin;
+        x.clip = clip;
+        std::vector<xcb_rectangle_t> rects;
+        for (const QRect &r : clip)
+            rects.push_back(
+                {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+        xcb_set_clip_rectangles(x.c, XCB_CLIP_ORDERING_UNSORTED, gc, int16_t(origin.x()),
+                                int16_t(origin.y()), uint32_t(rects.size()), rects.data());
+    }
+    const QPoint to = origin + at;
+    xcb_put_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, uint16_t(image.width()),
+                  uint16_t(image.height()), int16_t(to.x()), int16_t(to.y()), 0, uint8_t(x.depth),
+                  uint32_t(image.sizeInBytes()), image.constBits());
     return true;
 }
 
