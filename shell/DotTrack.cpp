@@ -63,11 +63,11 @@ void DotTrack::moveDots(int dot1X, int dot2X)
     }
     for (const QRect &area : areas)
         if (!area.isEmpty())
-            show(area & rect());
+            showArea(area & rect());
     directPaint::flush();
 }
 
-void DotTrack::show(const QRect &area)
+void DotTrack::showArea(const QRect &area)
 {
     if (area.isEmpty())
         return;
@@ -128,7 +128,7 @@ const QImage &DotTrack::composed(const QRect &area)
         m_stripKey = stripKey;
         m_strip = QImage(size(), QImage::Format_RGB32);
         QPainter painter(&m_strip);
-        render(painter, rect(), false);
+        paintTrack(painter, rect(), false);
     }
     // The frame is laid out in a kept buffer, row by row from the strip.
     if (m_frame.size() != area.size())
@@ -170,7 +170,7 @@ const QImage &DotTrack::composed(const QRect &area)
     return image;
 }
 
-void DotTrack::render(QPainter &painter, const QRect &area, bool withDots) const
+void DotTrack::paintTrack(QPainter &painter, const QRect &area, bool withDots) const
 {
     // The frame's background, tiled from the frame's own corner as the frame tiles it.
     painter.save();
@@ -192,7 +192,7 @@ void DotTrack::render(QPainter &painter, const QRect &area, bool withDots) const
 void DotTrack::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    render(painter, event->rect());
+    paintTrack(painter, event->rect());
 }
 
 void DotTrack::showEvent(QShowEvent *event)

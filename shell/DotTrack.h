@@ -39,11 +39,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void render(QPainter &painter, const QRect &area, bool withDots = true) const;
+    void paintTrack(QPainter &painter, const QRect &area, bool withDots = true) const;
     const QImage &composed(const QRect &area);
     void findCovers();
     QRect dotRect(const PictureBox *dot) const;
-    void show(const QRect &area);
+    void showArea(const QRect &area);
     bool putOnWindow(const QRect &area);
 
     QPointer<PictureBox> m_bar;

@@ -34,6 +34,13 @@ struct ShellFixture
         return store->GetSetting(kApplication, QString::fromLatin1(section), key);
     }
     void normalStart() { set(keys::SectionFirstStart, keys::FirstStartStartad, QStringLiteral("Ja")); }
+    /// Loads the main window as a start does, without waiting for the splash.
+    void loadMain()
+    {
+        main->Load();
+        if (splash->isLoaded())
+            splash->Unload();
+    }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;

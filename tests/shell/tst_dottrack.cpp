@@ -16,15 +16,15 @@ using namespace orvana::test;
 
 namespace {
 
-void start(ShellFixture &f)
+// A normal start's main window on the screen, and the track its dots run on.
+DotTrack *shownTrack(ShellFixture &f)
 {
-    f.main->Load();
-    if (f.splash->isLoaded())
-        f.splash->Unload();
-}
-
-DotTrack *trackOf(ShellFixture &f)
-{
+    f.normalStart();
+    f.loadMain();
+    QWidget *window = f.main->window();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
     return f.main->client()->findChild<DotTrack *>(QStringLiteral("adressbar_track"));
 }
 
@@ -70,12 +70,7 @@ private slots:
     void screenShowsTheDotsWhereTheyAre()
     {
         ShellFixture f;
-        f.normalStart();
-        start(f);
-        QWidget *window = f.main->window();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        DotTrack *track = trackOf(f);
+        DotTrack *track = shownTrack(f);
         QVERIFY(track);
         const int rows = track->height() - 1;
         QTRY_VERIFY(track->directFrames() >= 10);
@@ -91,12 +86,7 @@ private slots:
     void uncoveredWindowShowsTheDotsWhereTheyAre()
     {
         ShellFixture f;
-        f.normalStart();
-        start(f);
-        QWidget *window = f.main->window();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        DotTrack *track = trackOf(f);
+        DotTrack *track = shownTrack(f);
         QVERIFY(track);
         const int rows = track->height() - 1;
 

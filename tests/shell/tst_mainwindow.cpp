@@ -24,13 +24,6 @@ using namespace orvana::test;
 namespace {
 
 // Brings the main window up as a normal start does, without waiting for the splash.
-void start(ShellFixture &f)
-{
-    f.main->Load();
-    if (f.splash->isLoaded())
-        f.splash->Unload();
-}
-
 QImage imageOf(const PictureBox *box)
 {
     return box->picture().toImage().convertToFormat(QImage::Format_RGB32);
@@ -47,7 +40,7 @@ private slots:
     {
         ShellFixture f;
         f.normalStart();
-        start(f);
+        f.loadMain();
         // A few elements of every kind, checked against the layout in pixels.
         QCOMPARE(f.main->Picture(16)->geometry(), QRect(8, 8, 25, 25));
         QCOMPARE(f.main->Picture(15)->geometry(), QRect(0, 0, 169, 25));
@@ -89,7 +82,7 @@ private slots:
             QVERIFY(modLanguage::ResetToLanguage(*f.store, Language(language)));
         else
             f.normalStart();
-        start(f);
+        f.loadMain();
         f.main->window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
         for (ClickableLabel *label : f.main->window()->findChildren<ClickableLabel *>()) {
@@ -128,7 +121,7 @@ private slots:
     {
         ShellFixture f;
         f.normalStart();
-        start(f);
+        f.loadMain();
         f.main->window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
         const QList<std::pair<int, const char *>> buttons{{16, "Back"},    {17, "Stop"},
@@ -170,7 +163,7 @@ private slots:
         f.set(keys::SectionLinks, keys::Link1Address, QStringLiteral("http://mail.test/"));
         f.set(keys::SectionSkins, keys::SkinsBackcolor, QStringLiteral("255"));
         f.set(keys::SectionSettings, keys::SettingsSpeed, QStringLiteral("200"));
-        start(f);
+        f.loadMain();
 
         QCOMPARE(f.main->startsida, QStringLiteral("http://start.test/"));
         QCOMPARE(f.pages.page(1)->navigated, QStringList{"http://start.test/"});
@@ -245,7 +238,7 @@ private slots:
         if (!backcolor.isNull())
             f.set(keys::SectionSkins, keys::SkinsBackcolor, backcolor);
         const QColor designed = QColor(standardSkinBackground());
-        start(f);
+        f.loadMain();
         QCOMPARE(f.get(keys::SectionStartup, keys::StartupAntaluppstart), countAfter);
         QCOMPARE(f.main->StatusBar1()->panelText(4), countAfter);
         QCOMPARE(f.main->Timer1()->interval(), interval);
@@ -265,7 +258,7 @@ private slots:
         f.set(keys::SectionCboAddress, QStringLiteral("1"), QStringLiteral("a"));
         f.set(keys::SectionCboAddress, QStringLiteral("3"), QStringLiteral("c"));
         f.set(keys::SectionCboAddress, QStringLiteral("0"), QStringLiteral("typed"));
-        start(f);
+        f.loadMain();
         QComboBox *box = f.main->cboAddress();
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->itemText(0), QStringLiteral("c"));
@@ -280,7 +273,7 @@ private slots:
         f.normalStart();
         f.set(keys::SectionCboAddress, keys::CboAddressAntal, QStringLiteral("2000000000"));
         f.set(keys::SectionCboAddress, QStringLiteral("1"), QStringLiteral("a"));
-        start(f);
+        f.loadMain();
         QCOMPARE(f.main->cboAddress()->count(), 1000);
         QCOMPARE(f.main->cboAddress()->itemText(999), QStringLiteral("a"));
         QCOMPARE(f.main->nummer, 0);
@@ -310,7 +303,7 @@ private slots:
         f.set(keys::SectionStartup, keys::StartupStartpage, QStringLiteral("http://start.test/"));
         if (!saved.isNull())
             f.set(keys::SectionStartup, keys::StartupAktivWeb, saved);
-        start(f);
+        f.loadMain();
         QCOMPARE(f.main->Aktiv_Web, QString::number(shown));
         QVERIFY(f.main->activePage() == f.main->WebBrowser(shown));
         for (int n = 1; n <= 6; ++n) {
@@ -331,7 +324,7 @@ private slots:
         QVERIFY(red.save(skin.filePath(QStringLiteral("stop.bmp")), "BMP"));
         f.set(keys::SectionSkins, keys::SkinsVald, QStringLiteral("Katalog"));
         f.set(keys::SectionSkins, keys::SkinsKatalog, skin.path());
-        start(f);
+        f.loadMain();
         QCOMPARE(imageOf(f.main->Picture(17)).pixel(3, 3), QColor(Qt::red).rgb());
         const QImage standardBack =
             standardSkinPicture(SkinPicture::Bak).toImage().convertToFormat(QImage::Format_RGB32);
@@ -346,7 +339,7 @@ private slots:
         const QString graphite = QStringLiteral(ORVANA_SOURCE_DIR "/assets/skins/Graphite");
         f.set(keys::SectionSkins, keys::SkinsVald, QStringLiteral("Katalog"));
         f.set(keys::SectionSkins, keys::SkinsKatalog, graphite);
-        start(f);
+        f.loadMain();
         QVERIFY(f.main->Animation1()->isOpen());
         QVERIFY(!f.main->Animation1()->isPlaying());
         QImage expected;
@@ -379,7 +372,7 @@ private slots:
         if (!vald.isNull())
             f.set(keys::SectionSkins, keys::SkinsVald, vald);
         f.set(keys::SectionSkins, keys::SkinsKatalog, skin.path());
-        start(f);
+        f.loadMain();
         QVERIFY(imageOf(f.main->Picture(17)).pixel(3, 3) != QColor(Qt::red).rgb());
     }
 
@@ -387,7 +380,7 @@ private slots:
     {
         ShellFixture f;
         f.normalStart();
-        start(f);
+        f.loadMain();
         f.main->Timer1()->stop();
         QCOMPARE(f.main->dotLeft(1), 3000.0);
         QCOMPARE(f.main->dotLeft(2), 7500.0);
@@ -407,7 +400,7 @@ private slots:
         // One step after the start they have moved towards each other.
         ShellFixture g;
         g.normalStart();
-        start(g);
+        g.loadMain();
         g.main->Timer1_Timer();
         QCOMPARE(g.main->dotLeft(1), 3070.0);
         QCOMPARE(g.main->dotLeft(2), 7430.0);
@@ -424,7 +417,7 @@ private slots:
     {
         ShellFixture f;
         f.normalStart();
-        start(f);
+        f.loadMain();
         f.main->window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
         PictureBox *dot = f.main->adressbar_prick1();
@@ -465,7 +458,7 @@ private slots:
     {
         ShellFixture f;
         f.normalStart();
-        start(f);
+        f.loadMain();
         f.main->window()->resize(800, 600); // 12000 × 9000 twips
         f.main->Form_Resize();
         for (int n = 1; n <= 6; ++n)
