@@ -62,8 +62,7 @@ void DotTrack::moveDots(int dot1X, int dot2X)
         areas[1] = QRect();
     }
     for (const QRect &area : areas)
-        if (!area.isEmpty())
-            showArea(area & rect());
+        showArea(area & rect());
     directPaint::flush();
 }
 
@@ -121,7 +120,7 @@ bool DotTrack::putOnWindow(const QRect &area)
 const QImage &DotTrack::composed(const QRect &area)
 {
     // What lies under the dots changes seldom (a new skin, a new background): it is kept as
-    // one picture and only the dots are laid on a copy of it.
+    // one picture, and a frame is a piece of it with the dots laid on.
     const Key stripKey{size(), palette().cacheKey(), m_bar ? m_bar->picture().cacheKey() : 0,
                        m_bar ? m_bar->pos() : QPoint()};
     if (m_strip.isNull() || stripKey != m_stripKey) {
