@@ -31,21 +31,36 @@ public:
     /// only needs the batch's end result (moving a picture on screen) to batchDelivered().
     bool isDelivering() const { return m_delivering; }
 
-    /// The shortest time between two batches.
+    /// The shortest time between two batches, by default.
     static constexpr int kFrameMs = 50;
+    /// The shortest time between two batches: longer when nothing on the screen waits for the
+    /// ticks (something else shows their effect as they fall due).
+    void setFrameInterval(int milliseconds);
+    int frameInterval() const { return m_frameMs; }
+
+    /// When the next tick falls due, in milliseconds of the monotonic clock
+    /// (QElapsedTimer::msecsSinceReference()).
+    qint64 nextTickDue() const { return m_clock.msecsSinceReference() + m_due; }
+
+    /// Delivers the ticks that are due now, as a batch would.
+    void deliverDue();
 
 signals:
     void timeout();
     /// After the last tick of a batch.
     void batchDelivered();
+    /// After start() and stop(): when the ticks fall due has changed.
+    void scheduleChanged();
 
 private:
     void deliver();
+    void setFrame();
 
     QTimer m_frame;
     QElapsedTimer m_clock;
     qint64 m_due = 0; // when the next tick is due, on m_clock
     int m_interval = 10;
+    int m_frameMs = kFrameMs;
     bool m_delivering = false;
 };
 
