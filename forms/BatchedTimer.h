@@ -8,13 +8,14 @@ namespace orvana {
 
 /// A timer for fast ticks that only move pictures: it keeps the interval it is given, and
 /// timeout() comes once for every interval that has passed, but the ticks are delivered in
-/// batches at most twenty times a second. A 10 ms tick thus costs twenty wake-ups and
-/// repaints a second instead of a hundred, and the screen sees each batch's end result once,
-/// while over time exactly as many ticks happen as with a plain timer.
+/// batches at most ten times a second. A 10 ms tick thus costs ten wake-ups and repaints a
+/// second instead of a hundred, and the screen sees each batch's end result once, while over
+/// time exactly as many ticks happen as with a plain timer.
 ///
-/// Each wake-up that repaints costs about the same, however little moved: the event loop,
-/// the window's repaint and a round trip to the X server. Twenty a second keeps a moving
-/// picture moving evenly enough for an ornament, at two thirds of the cost of thirty.
+/// Each wake-up costs about the same, however little moved, and on a virtual machine far more
+/// than the drawing: the thread's sleep and wake-up, the event loop, a request to the X
+/// server. Ten a second is what an ornament that never stops can afford while the browser
+/// idles; the pictures hop rather than glide, as an activity indicator's frames do.
 class BatchedTimer : public QObject
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     bool isDelivering() const { return m_delivering; }
 
     /// The shortest time between two batches, by default.
-    static constexpr int kFrameMs = 50;
+    static constexpr int kFrameMs = 100;
     /// The shortest time between two batches: longer when nothing on the screen waits for the
     /// ticks (something else shows their effect as they fall due).
     void setFrameInterval(int milliseconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BatchedTimer.h"
 #include "DirectPaint.h"
 #include "DotMotion.h"
 
@@ -44,8 +45,7 @@ struct DotSchedule
 /// steps the motion by the ticks that have fallen due since the schedule was given and puts
 /// the spots the dots left and reached straight onto the window.
 ///
-/// A frame comes every timer interval, but at most twenty a second, as the timer's batches
-/// would. Where an element above the track may let it show through, the track is asked to
+/// A frame comes every timer interval, but at most as often as the timer's batches would. Where an element above the track may let it show through, the track is asked to
 /// have Qt repaint that part.
 class DotPainter
 {
@@ -75,7 +75,7 @@ public:
     int frames() const { return m_frames.load(std::memory_order_relaxed); }
 
     /// Frames come at most this often.
-    static constexpr int kFrameMs = 50;
+    static constexpr int kFrameMs = BatchedTimer::kFrameMs;
 
 private:
     void run();

@@ -60,8 +60,14 @@ DotTrack::~DotTrack()
 
 void DotTrack::watch(QObject *object)
 {
-    if (object->isWidgetType())
-        object->installEventFilter(this);
+    if (!object->isWidgetType())
+        return;
+    object->installEventFilter(this);
+    // A picture box above the track may come to cover it wholly, or no longer.
+    if (auto *box = qobject_cast<PictureBox *>(object);
+        box && box != m_bar && box != m_dots[0] && box != m_dots[1])
+        connect(box, &PictureBox::pictureChanged, this, &DotTrack::reconsider,
+                Qt::UniqueConnection);
 }
 
 int DotTrack::directFrames() const
@@ -110,13 +116,16 @@ void DotTrack::moveDots(int dot1X, int dot2X)
 
 void DotTrack::setMotion(const DotMotion &motion, qint64 nextTickDue, int interval, bool running)
 {
+    const bool same = running == m_running && motion.moving == m_motion.moving;
     m_motion = motion;
     m_nextTickDue = nextTickDue;
     m_interval = interval;
     m_running = running;
     if (m_painter->running())
         m_painter->setSchedule({motion, nextTickDue, interval});
-    reconsider();
+    // What the painter draws over changes only with the events the track watches.
+    if (!same || !m_painter->running())
+        reconsider();
 }
 
 void DotTrack::reconsider()
@@ -141,7 +150,9 @@ void DotTrack::reconsider()
             const PictureBox *dot = m_dots[i];
             if (!dot)
                 continue;
+            // Where the box is across the track is the motion's business.
             scene.boxes[i] = dot->geometry();
+            scene.boxes[i].moveLeft(0);
             if (dot->picture().isNull())
                 continue;
             if (dot->picture().cacheKey() != m_dotKeys[i]) {

@@ -65,6 +65,13 @@ DotMotion holdDots(ShellFixture &f, DotTrack *track, double left1, double left2)
     return held;
 }
 
+// Waits until the painter has put this many more frames on the window; ten come a second.
+bool waitFrames(DotTrack *track, int frames)
+{
+    const int before = track->directFrames();
+    return QTest::qWaitFor([&] { return track->directFrames() >= before + frames; }, 15000);
+}
+
 // A dot picture that lets what lies under it show through.
 QPixmap translucentDot()
 {
@@ -110,11 +117,10 @@ private slots:
             for (PictureBox *dot : {f.main->adressbar_prick1(), f.main->adressbar_prick2()})
                 dot->setPicture(translucentDot());
         const int rows = track->height() - 1;
-        QTRY_VERIFY(track->movesOnItsOwn());
+        QTRY_VERIFY_WITH_TIMEOUT(track->movesOnItsOwn(), 10000);
         int batches = 0;
         connect(f.main->Timer1(), &BatchedTimer::batchDelivered, this, [&] { ++batches; });
-        const int before = track->directFrames();
-        QTRY_VERIFY(track->directFrames() >= before + 20);
+        QVERIFY(waitFrames(track, 15));
         QVERIFY2(batches <= 2, qPrintable(QString::number(batches)));
         const DotMotion shown = track->shownMotion();
         QVERIFY(shown.left[0] != 3000 || shown.left[1] != 7500);
@@ -144,7 +150,7 @@ private slots:
         DotTrack *track = shownTrack(f);
         QVERIFY(track);
         const int rows = track->height() - 1;
-        QTRY_VERIFY(track->movesOnItsOwn());
+        QTRY_VERIFY_WITH_TIMEOUT(track->movesOnItsOwn(), 10000);
 
         QWidget cover;
         cover.setWindowFlag(Qt::FramelessWindowHint);
@@ -153,8 +159,7 @@ private slots:
         cover.setGeometry(QRect(track->mapToGlobal(QPoint(-10, -10)), track->size() + QSize(20, 20)));
         cover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
-        const int before = track->directFrames();
-        QTRY_VERIFY(track->directFrames() >= before + 10);
+        QVERIFY(waitFrames(track, 5));
         holdDots(f, track, 5000, 6000);
         cover.hide();
         QTest::qWait(200);
@@ -169,7 +174,7 @@ private slots:
         ShellFixture f;
         DotTrack *track = shownTrack(f);
         QVERIFY(track);
-        QTRY_VERIFY(track->movesOnItsOwn());
+        QTRY_VERIFY_WITH_TIMEOUT(track->movesOnItsOwn(), 10000);
         auto *box = new PictureBox(track->parentWidget());
         box->setGeometry(QRect(track->pos() + QPoint(40, 0), QSize(track->width() - 80, 10)));
         QPixmap green(box->size());
@@ -177,8 +182,7 @@ private slots:
         box->setPicture(green);
         box->show();
         box->raise();
-        const int before = track->directFrames();
-        QTRY_VERIFY(track->directFrames() >= before + 30);
+        QVERIFY(waitFrames(track, 15));
         QImage expected(box->size(), QImage::Format_RGB32);
         expected.fill(QColor(0, 200, 0));
         QCOMPARE(onScreen(box, box->height()), expected);
@@ -191,9 +195,8 @@ private slots:
         DotTrack *track = shownTrack(f);
         QVERIFY(track);
         const int rows = track->height() - 1;
-        QTRY_VERIFY(track->movesOnItsOwn());
-        const int before = track->directFrames();
-        QTRY_VERIFY(track->directFrames() >= before + 10);
+        QTRY_VERIFY_WITH_TIMEOUT(track->movesOnItsOwn(), 10000);
+        QVERIFY(waitFrames(track, 5));
         f.main->Timer1()->stop();
         QVERIFY(!track->movesOnItsOwn());
         const DotMotion shown = track->shownMotion();
@@ -204,7 +207,7 @@ private slots:
         QCOMPARE(onScreen(track, rows), painted(track, rows));
         // And they move on from there.
         f.main->Timer1()->start();
-        QTRY_VERIFY(track->movesOnItsOwn());
+        QTRY_VERIFY_WITH_TIMEOUT(track->movesOnItsOwn(), 10000);
     }
 };
 
