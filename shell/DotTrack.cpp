@@ -166,14 +166,19 @@ void DotTrack::reconsider()
         }
         scene.clip = m_clip;
         scene.layered = m_layered;
-        if (m_painter->running()) {
+        if (m_painter->running())
             m_painter->setScene(scene);
-        } else {
+        else
             m_painter->start(scene, {m_motion, m_nextTickDue, m_interval});
-            emit ownMovingChanged(true);
-        }
     } else if (m_painter->running()) {
         stopPainter();
+    }
+    QWindow *window = this->window()->windowHandle();
+    const bool boxesShown =
+        !m_painter->running() && isVisible() && window && window->isExposed();
+    if (boxesShown != m_boxesShown) {
+        m_boxesShown = boxesShown;
+        emit boxesShownChanged(boxesShown);
     }
     m_reconsidering = false;
 }
@@ -185,7 +190,6 @@ void DotTrack::stopPainter()
     m_painter->stop();
     // Qt shows the dots again, from their boxes.
     update();
-    emit ownMovingChanged(false);
 }
 
 bool DotTrack::refreshScene()

@@ -52,12 +52,17 @@ public:
     /// the timer last stepped.
     DotMotion shownMotion() const;
 
+    /// Whether the window now shows the dots' boxes as they move (see boxesShownChanged()).
+    bool boxesShown() const { return m_boxesShown; }
+
     /// How many frames of moved dots went straight to the window, for the checks.
     int directFrames() const;
 
 signals:
-    /// movesOnItsOwn() changed.
-    void ownMovingChanged(bool onItsOwn);
+    /// Whether the dots' boxes show on the screen as they move: the window shows the track
+    /// and the track does not move the dots on its own. Otherwise the ticks that move the
+    /// boxes need not come often.
+    void boxesShownChanged(bool shown);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +90,7 @@ private:
     std::unique_ptr<DotPainter> m_painter;
     bool m_running = false;
     bool m_reconsidering = false;
+    bool m_boxesShown = true;
     DotMotion m_motion;
     qint64 m_nextTickDue = 0;
     int m_interval = 10;

@@ -264,19 +264,22 @@ void frmMain::buildDots(QMainWindow *window)
     // The ticks of a batch move the dots' positions; the pictures go there once a batch.
     connect(m_timer1, &BatchedTimer::batchDelivered, this, &frmMain::placeDots);
     connect(m_timer1, &BatchedTimer::scheduleChanged, this, &frmMain::dotScheduleChanged);
-    // While the track moves the dots on the screen itself, the ticks only keep the dots'
-    // boxes up to date, which nothing shows: a batch every few seconds is enough. When it
-    // stops doing so, the boxes catch up with what the screen showed.
-    connect(m_track, &DotTrack::ownMovingChanged, this, [this](bool onItsOwn) {
+    // While the window does not show the dots' boxes (the track moves the dots on the screen
+    // itself, or the window is not shown), the ticks only keep the boxes up to date: a batch
+    // every few seconds is enough. Once they show again, the boxes first catch up.
+    auto followBoxes = [this](bool shown) {
         if (!m_timer1)
             return;
-        if (!onItsOwn)
+        if (shown)
             m_timer1->deliverDue();
-        m_timer1->setFrameInterval(onItsOwn ? 5000 : BatchedTimer::kFrameMs);
-    });
+        m_timer1->setFrameInterval(shown ? BatchedTimer::kFrameMs : 5000);
+    };
+    connect(m_track, &DotTrack::boxesShownChanged, this, followBoxes);
     m_dot1Left = 3000;
     m_dot2Left = 7500;
     m_timer1->start();
+    // The track may have changed its mind before anybody listened.
+    followBoxes(m_track->boxesShown());
 }
 
 void frmMain::connectButtons()

@@ -188,6 +188,28 @@ private slots:
         QCOMPARE(onScreen(box, box->height()), expected);
     }
 
+    // A window that is not shown gets no frames, and the ticks behind them come seldom; shown
+    // again, the dots move on where the time has taken them.
+    void hiddenWindowGetsNoFrames()
+    {
+        ShellFixture f;
+        DotTrack *track = shownTrack(f);
+        QVERIFY(track);
+        QTRY_VERIFY_WITH_TIMEOUT(track->movesOnItsOwn(), 10000);
+        f.main->window()->hide();
+        QVERIFY(!track->movesOnItsOwn());
+        int batches = 0;
+        connect(f.main->Timer1(), &BatchedTimer::batchDelivered, this, [&] { ++batches; });
+        const int frames = track->directFrames();
+        QTest::qWait(1000);
+        QCOMPARE(track->directFrames(), frames);
+        QVERIFY2(batches <= 1, qPrintable(QString::number(batches)));
+        f.main->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(track->movesOnItsOwn(), 10000);
+        QVERIFY(waitFrames(track, 3));
+    }
+
     // When the dots stop, they stay where the screen showed them, and Qt shows them there.
     void stoppedDotsStayWhereTheyWereSeen()
     {
