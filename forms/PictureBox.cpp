@@ -11,6 +11,7 @@ void PictureBox::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     update();
+    emit pictureChanged();
 }
 
 void PictureBox::setBackgroundColour(const QColor &colour)

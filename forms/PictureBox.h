@@ -32,6 +32,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    /// After setPicture().
+    void pictureChanged();
     void clicked();
     void mousePressed(Qt::MouseButton button, const QPoint &pos);
 

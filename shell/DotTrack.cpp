@@ -1,14 +1,13 @@
 #include "DotTrack.h"
 
-#include "DirectPaint.h"
+#include "DotPainter.h"
+#include "Twips.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVarLengthArray>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
-
-#include <cstring>
 
 namespace orvana {
 
@@ -29,7 +28,8 @@ bool paintsWholeBox(const QWidget *widget)
 } // namespace
 
 DotTrack::DotTrack(const QRect &geometry, PictureBox *bar, PictureBox *dot1, PictureBox *dot2)
-    : QWidget(dot1->parentWidget()), m_bar(bar), m_dots{dot1, dot2}
+    : QWidget(dot1->parentWidget()), m_bar(bar), m_dots{dot1, dot2},
+      m_painter(std::make_unique<DotPainter>(this))
 {
     setObjectName(QStringLiteral("adressbar_track"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,6 +37,52 @@ DotTrack::DotTrack(const QRect &geometry, PictureBox *bar, PictureBox *dot1, Pic
     stackUnder(dot2);
     for (PictureBox *dot : {dot1, dot2})
         dot->hide();
+    // What the track shows is made of the frame's elements: when one of them changes, so may
+    // the track, or what covers it, or where it lies in the window.
+    for (PictureBox *box : {bar, dot1, dot2})
+        if (box)
+            connect(box, &PictureBox::pictureChanged, this, [this] {
+                update();
+                reconsider();
+            });
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        watch(ancestor);
+    for (QObject *sibling : parentWidget()->children())
+        if (sibling != this)
+            watch(sibling);
+}
+
+DotTrack::~DotTrack()
+{
+    // The thread draws on this track's window: it ends before the window can.
+    m_painter->stop();
+}
+
+void DotTrack::watch(QObject *object)
+{
+    if (!object->isWidgetType())
+        return;
+    object->installEventFilter(this);
+    // A picture box above the track may come to cover it wholly, or no longer.
+    if (auto *box = qobject_cast<PictureBox *>(object);
+        box && box != m_bar && box != m_dots[0] && box != m_dots[1])
+        connect(box, &PictureBox::pictureChanged, this, &DotTrack::reconsider,
+                Qt::UniqueConnection);
+}
+
+int DotTrack::directFrames() const
+{
+    return m_painter->frames();
+}
+
+bool DotTrack::movesOnItsOwn() const
+{
+    return m_painter->running();
+}
+
+DotMotion DotTrack::shownMotion() const
+{
+    return m_painter->shownMotion();
 }
 
 QRect DotTrack::dotRect(const PictureBox *dot) const
@@ -56,29 +102,118 @@ void DotTrack::moveDots(int dot1X, int dot2X)
         dot->move(xs[i], dot->y());
         areas[i] |= dotRect(dot);
     }
+    if (m_painter->running())
+        return;
     // Two spots far apart go as two; overlapping ones as one.
     if (areas[0].intersects(areas[1])) {
         areas[0] |= areas[1];
         areas[1] = QRect();
     }
     for (const QRect &area : areas)
-        showArea(area & rect());
-    directPaint::flush();
+        if (!(area & rect()).isEmpty())
+            update(area & rect());
 }
 
-void DotTrack::showArea(const QRect &area)
+void DotTrack::setMotion(const DotMotion &motion, qint64 nextTickDue, int interval, bool running)
 {
-    if (area.isEmpty())
+    const bool same = running == m_running && motion.moving == m_motion.moving;
+    m_motion = motion;
+    m_nextTickDue = nextTickDue;
+    m_interval = interval;
+    m_running = running;
+    if (m_painter->running())
+        m_painter->setSchedule({motion, nextTickDue, interval});
+    // What the painter draws over changes only with the events the track watches.
+    if (!same || !m_painter->running())
+        reconsider();
+}
+
+void DotTrack::reconsider()
+{
+    if (m_reconsidering)
         return;
-    if (!putOnWindow(area))
-        update(area);
+    m_reconsidering = true;
+    std::optional<directPaint::Target> target;
+    if (m_running && m_motion.moving && isVisible() && updatesEnabled())
+        target = directPaint::target(window()->windowHandle());
+    // The whole track must fit in one request, as a full frame puts it at once.
+    if (target && quint64(width()) * height() * 4 + 64 > target->maxRequestBytes)
+        target.reset();
+    if (target) {
+        refreshScene();
+        DotScene scene;
+        scene.target = *target;
+        scene.origin = mapTo(window(), QPoint());
+        scene.trackPos = pos();
+        scene.strip = m_strip;
+        for (int i = 0; i < 2; ++i) {
+            const PictureBox *dot = m_dots[i];
+            if (!dot)
+                continue;
+            // Where the box is across the track is the motion's business.
+            scene.boxes[i] = dot->geometry();
+            scene.boxes[i].moveLeft(0);
+            if (dot->picture().isNull())
+                continue;
+            if (dot->picture().cacheKey() != m_dotKeys[i]) {
+                m_dotKeys[i] = dot->picture().cacheKey();
+                const QImage picture = dot->picture().toImage();
+                m_dotImages[i] = picture.convertToFormat(picture.hasAlphaChannel()
+                                                             ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+            }
+            scene.dots[i] = m_dotImages[i];
+        }
+        scene.clip = m_clip;
+        scene.layered = m_layered;
+        if (m_painter->running())
+            m_painter->setScene(scene);
+        else
+            m_painter->start(scene, {m_motion, m_nextTickDue, m_interval});
+    } else if (m_painter->running()) {
+        stopPainter();
+    }
+    QWindow *window = this->window()->windowHandle();
+    const bool boxesShown =
+        !m_painter->running() && isVisible() && window && window->isExposed();
+    if (boxesShown != m_boxesShown) {
+        m_boxesShown = boxesShown;
+        emit boxesShownChanged(boxesShown);
+    }
+    m_reconsidering = false;
+}
+
+void DotTrack::stopPainter()
+{
+    if (!m_painter->running())
+        return;
+    m_painter->stop();
+    // Qt shows the dots again, from their boxes.
+    update();
+}
+
+bool DotTrack::refreshScene()
+{
+    findCovers();
+    // What lies under the dots changes seldom (a new skin, a new background): it is kept as
+    // one picture, and a frame is a piece of it with the dots laid on.
+    const Key stripKey{size(), palette().cacheKey(), m_bar ? m_bar->picture().cacheKey() : 0,
+                       m_bar ? m_bar->pos() : QPoint()};
+    if (!m_strip.isNull() && stripKey == m_stripKey)
+        return false;
+    m_stripKey = stripKey;
+    QImage strip(size(), QImage::Format_RGB32);
+    QPainter painter(&strip);
+    paintTrack(painter, rect(), false);
+    painter.end();
+    m_strip = strip;
+    return true;
 }
 
 void DotTrack::findCovers()
 {
     // Elements stacked above the track keep their pixels: what they cover wholly is left
-    // alone; where they may let the track show through, Qt paints them over it. They seldom
-    // change, so the regions are worked out again only when they do.
+    // alone; where they may let the track show through, Qt paints them over it.
     QVarLengthArray<Cover, 8> covers;
     const QObjectList &siblings = parentWidget()->children();
     for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
@@ -100,75 +235,6 @@ void DotTrack::findCovers()
     }
 }
 
-bool DotTrack::putOnWindow(const QRect &area)
-{
-    QWindow *window = this->window()->windowHandle();
-    if (!isVisible() || !updatesEnabled() || !directPaint::available(window))
-        return false;
-    findCovers();
-    if (m_clip.intersects(area)) {
-        if (!directPaint::put(window, mapTo(this->window(), QPoint()), composed(area),
-                              area.topLeft(), m_clip))
-            return false;
-        ++m_directFrames;
-    }
-    if (m_layered.intersects(area))
-        update(m_layered & area);
-    return true;
-}
-
-const QImage &DotTrack::composed(const QRect &area)
-{
-    // What lies under the dots changes seldom (a new skin, a new background): it is kept as
-    // one picture, and a frame is a piece of it with the dots laid on.
-    const Key stripKey{size(), palette().cacheKey(), m_bar ? m_bar->picture().cacheKey() : 0,
-                       m_bar ? m_bar->pos() : QPoint()};
-    if (m_strip.isNull() || stripKey != m_stripKey) {
-        m_stripKey = stripKey;
-        m_strip = QImage(size(), QImage::Format_RGB32);
-        QPainter painter(&m_strip);
-        paintTrack(painter, rect(), false);
-    }
-    // The frame is laid out in a kept buffer, row by row from the strip.
-    if (m_frame.size() != area.size())
-        m_frame = QImage(area.size(), QImage::Format_RGB32);
-    QImage &image = m_frame;
-    for (int row = 0; row < area.height(); ++row)
-        std::memcpy(image.scanLine(row), m_strip.constScanLine(area.y() + row) + area.x() * 4,
-                    std::size_t(area.width()) * 4);
-    for (int i = 0; i < 2; ++i) {
-        const PictureBox *dot = m_dots[i];
-        if (!dot || dot->picture().isNull())
-            continue;
-        if (dot->picture().cacheKey() != m_dotKeys[i]) {
-            m_dotKeys[i] = dot->picture().cacheKey();
-            const QImage picture = dot->picture().toImage();
-            m_dotImages[i] = picture.convertToFormat(picture.hasAlphaChannel()
-                                                         ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
-        }
-        const QImage &picture = m_dotImages[i];
-        const QRect at = dotRect(dot);
-        const QRect shown = at & area & QRect(at.topLeft(), picture.size());
-        if (shown.isEmpty())
-            continue;
-        if (picture.format() == QImage::Format_RGB32) {
-            // An opaque picture goes in row by row.
-            const QPoint from = shown.topLeft() - at.topLeft();
-            const QPoint to = shown.topLeft() - area.topLeft();
-            for (int row = 0; row < shown.height(); ++row)
-                std::memcpy(image.scanLine(to.y() + row) + to.x() * 4,
-                            picture.constScanLine(from.y() + row) + from.x() * 4,
-                            std::size_t(shown.width()) * 4);
-        } else {
-            QPainter painter(&image);
-            painter.drawImage(shown.topLeft() - area.topLeft(), picture,
-                              QRect(shown.topLeft() - at.topLeft(), shown.size()));
-        }
-    }
-    return image;
-}
-
 void DotTrack::paintTrack(QPainter &painter, const QRect &area, bool withDots) const
 {
     // The frame's background, tiled from the frame's own corner as the frame tiles it.
@@ -182,38 +248,113 @@ void DotTrack::paintTrack(QPainter &painter, const QRect &area, bool withDots) c
                            QRect(QPoint(), m_bar->size()));
     if (!withDots)
         return;
+    // Where the dots are on the screen: while the track moves them on its own, that is ahead of
+    // their boxes.
+    int xs[2] = {m_dots[0] ? m_dots[0]->x() : 0, m_dots[1] ? m_dots[1]->x() : 0};
+    if (m_painter->running())
+        m_painter->shownX(xs);
     // The second dot lies above the first, as the frame stacks them.
-    for (const PictureBox *dot : {m_dots[0].data(), m_dots[1].data()})
+    for (int i = 0; i < 2; ++i) {
+        const PictureBox *dot = m_dots[i];
         if (dot && !dot->picture().isNull())
-            painter.drawPixmap(dotRect(dot).topLeft(), dot->picture(), QRect(QPoint(), dot->size()));
+            painter.drawPixmap(QPoint(xs[i], dot->y()) - pos(), dot->picture(),
+                               QRect(QPoint(), dot->size()));
+    }
 }
 
 void DotTrack::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     paintTrack(painter, event->rect());
+    // Qt is about to show these dots: the painter puts its own over them.
+    if (m_painter->running())
+        m_painter->repaint(event->region());
 }
 
 void DotTrack::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    watchWindow();
+    reconsider();
+}
+
+void DotTrack::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    reconsider();
+}
+
+void DotTrack::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        reconsider();
+}
+
+void DotTrack::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    reconsider();
+}
+
+void DotTrack::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    reconsider();
+}
+
+void DotTrack::watchWindow()
+{
     QWindow *window = this->window()->windowHandle();
-    if (window != m_watched) {
-        if (m_watched)
-            m_watched->removeEventFilter(this);
-        m_watched = window;
-        if (window)
-            window->installEventFilter(this);
-    }
+    if (window == m_watched)
+        return;
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = window;
+    if (window)
+        window->installEventFilter(this);
 }
 
 bool DotTrack::eventFilter(QObject *watched, QEvent *event)
 {
-    // Before Qt shows its backing store on an exposed window, the track's spot there is
-    // repainted from the dots' current places: the backing store still has the places Qt
-    // last painted.
-    if (watched == m_watched && event->type() == QEvent::Expose)
-        update();
+    if (watched == m_watched) {
+        switch (event->type()) {
+        case QEvent::Expose:
+            // Before Qt shows its backing store on an exposed window, the track's spot there is
+            // repainted from where the dots are now: the backing store has where Qt last
+            // painted them. A window that is no longer exposed needs no frames.
+            update();
+            reconsider();
+            break;
+        case QEvent::PlatformSurface:
+            if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+                stopPainter();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == parentWidget())
+            watch(static_cast<QChildEvent *>(event)->child());
+        reconsider();
+        break;
+    case QEvent::ChildRemoved:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+        // The dots' boxes move at every batch of ticks; the painter follows the motion.
+        if (watched != m_dots[0] && watched != m_dots[1])
+            reconsider();
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -263,9 +263,23 @@ void frmMain::buildDots(QMainWindow *window)
     connect(m_timer1, &BatchedTimer::timeout, this, &frmMain::Timer1_Timer);
     // The ticks of a batch move the dots' positions; the pictures go there once a batch.
     connect(m_timer1, &BatchedTimer::batchDelivered, this, &frmMain::placeDots);
-    m_timer1->start();
+    connect(m_timer1, &BatchedTimer::scheduleChanged, this, &frmMain::dotScheduleChanged);
+    // While the window does not show the dots' boxes (the track moves the dots on the screen
+    // itself, or the window is not shown), the ticks only keep the boxes up to date: a batch
+    // every few seconds is enough. Once they show again, the boxes first catch up.
+    auto followBoxes = [this](bool shown) {
+        if (!m_timer1)
+            return;
+        if (shown)
+            m_timer1->deliverDue();
+        m_timer1->setFrameInterval(shown ? BatchedTimer::kFrameMs : 5000);
+    };
+    connect(m_track, &DotTrack::boxesShownChanged, this, followBoxes);
     m_dot1Left = 3000;
     m_dot2Left = 7500;
+    m_timer1->start();
+    // The track may have changed its mind before anybody listened.
+    followBoxes(m_track->boxesShown());
 }
 
 void frmMain::connectButtons()
@@ -439,8 +453,39 @@ void frmMain::setDotLeft(int dot, double twips)
 
 void frmMain::placeDots()
 {
-    if (m_track)
-        m_track->moveDots(twipsToPx(m_dot1Left), twipsToPx(m_dot2Left));
+    if (!m_track)
+        return;
+    m_track->moveDots(twipsToPx(m_dot1Left), twipsToPx(m_dot2Left));
+    if (m_timer1)
+        m_track->setMotion(dotMotion(), m_timer1->nextTickDue(), m_timer1->interval(),
+                           m_timer1->isActive());
+}
+
+DotMotion frmMain::dotMotion() const
+{
+    DotMotion motion;
+    motion.left[0] = m_dot1Left;
+    motion.left[1] = m_dot2Left;
+    motion.movingRight[0] = adressbar_prick1_ror;
+    motion.movingRight[1] = adressbar_prick2_ror;
+    motion.moving = adressbar;
+    return motion;
+}
+
+void frmMain::dotScheduleChanged()
+{
+    if (!m_track || !m_timer1)
+        return;
+    if (!m_timer1->isActive() && m_track->movesOnItsOwn()) {
+        // The screen is ahead of the last batch of ticks: the dots stay where they are seen.
+        m_track->setMotion(dotMotion(), m_timer1->nextTickDue(), m_timer1->interval(), false);
+        const DotMotion shown = m_track->shownMotion();
+        m_dot1Left = shown.left[0];
+        m_dot2Left = shown.left[1];
+        adressbar_prick1_ror = shown.movingRight[0];
+        adressbar_prick2_ror = shown.movingRight[1];
+    }
+    placeDots();
 }
 
 void frmMain::Timer1_Timer()
@@ -448,12 +493,9 @@ void frmMain::Timer1_Timer()
     if (!isLoaded())
         return;
     auto step = [this](int dot, bool &movingRight) {
-        if (dotLeft(dot) > 7500)
-            movingRight = false;
-        if (dotLeft(dot) < 3000)
-            movingRight = true;
-        if (adressbar)
-            setDotLeft(dot, dotLeft(dot) + (movingRight ? 70 : -70));
+        double left = dotLeft(dot);
+        if (DotMotion::step(left, movingRight, adressbar))
+            setDotLeft(dot, left);
     };
     step(1, adressbar_prick1_ror);
     step(2, adressbar_prick2_ror);

@@ -178,6 +178,9 @@ private:
     void connectButtons();
     /// Moves the dots' pictures to their positions.
     void placeDots();
+    // The timer started or stopped: the dots stop where the screen shows them.
+    void dotScheduleChanged();
+    DotMotion dotMotion() const;
     /// Forgets every control of the window and cuts its pages off from the form.
     void releaseControls();
 

@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 #include <xcb/xcb.h>
@@ -15,15 +16,10 @@ namespace {
 struct Connection
 {
     xcb_connection_t *c = nullptr;
-    bool takesRgb32 = false;   // 24- and 32-bit pixels lie as RGB32 does in memory here
-    uint32_t maxRequest = 0;   // bytes
-    xcb_window_t gcWindow = 0; // the GC below is made for this window's depth
-    xcb_gcontext_t gc = 0;
+    bool takesRgb32 = false; // 24- and 32-bit pixels lie as RGB32 does in memory here
+    std::uint32_t maxRequest = 0; // bytes
     xcb_window_t depthOf = 0;
     int depth = 0;
-    xcb_gcontext_t clipSent = 0; // the clip last set on the GC
-    QPoint clipOrigin;
-    QRegion clip;
 };
 
 Connection &connection()
@@ -64,65 +60,67 @@ int windowDepth(Connection &x, xcb_window_t window)
     return x.depth;
 }
 
-// A graphics context without exposure events for the window drawn on last: a GC serves the
-// drawables of the depth of the one it was made for.
-xcb_gcontext_t graphicsContext(Connection &x, xcb_window_t window)
-{
-    if (x.gcWindow != window) {
-        if (x.gc)
-            xcb_free_gc(x.c, x.gc);
-        x.gcWindow = window;
-        x.gc = xcb_generate_id(x.c);
-        const uint32_t values[] = {0};
-        xcb_create_gc(x.c, x.gc, window, XCB_GC_GRAPHICS_EXPOSURES, values);
-    }
-    return x.gc;
-}
-
 } // namespace
 
-bool available(QWindow *window)
+std::optional<Target> target(QWindow *window)
 {
     if (!window || !window->handle() || !window->isExposed() || window->devicePixelRatio() != 1.0)
-        return false;
+        return std::nullopt;
     Connection &x = connection();
     if (!x.c || !x.takesRgb32)
-        return false;
-    const int depth = windowDepth(x, xcb_window_t(window->winId()));
-    return depth == 24 || depth == 32;
+        return std::nullopt;
+    const auto id = xcb_window_t(window->winId());
+    const int depth = windowDepth(x, id);
+    if (depth != 24 && depth != 32)
+        return std::nullopt;
+    return Target{x.c, id, depth, x.maxRequest};
 }
 
-bool put(QWindow *window, QPoint origin, const QImage &image, QPoint at, const QRegion &clip)
+Canvas::Canvas(const Target &target) : m_target(target)
 {
-    if (image.isNull() || image.format() != QImage::Format_RGB32 || !available(window))
+    // Without exposure events: nothing is ever copied from the window.
+    auto *c = static_cast<xcb_connection_t *>(m_target.connection);
+    m_gc = xcb_generate_id(c);
+    const std::uint32_t values[] = {0};
+    xcb_create_gc(c, m_gc, m_target.window, XCB_GC_GRAPHICS_EXPOSURES, values);
+}
+
+Canvas::~Canvas()
+{
+    auto *c = static_cast<xcb_connection_t *>(m_target.connection);
+    xcb_free_gc(c, m_gc);
+    xcb_flush(c);
+}
+
+bool Canvas::put(QPoint origin, const std::uint32_t *pixels, QSize size, QPoint at,
+                 const QRegion &clip)
+{
+    const quint64 bytes = quint64(std::max(0, size.width())) * std::max(0, size.height()) * 4;
+    if (bytes == 0 || bytes + 64 > m_target.maxRequestBytes)
         return false;
-    Connection &x = connection();
-    if (quint64(image.sizeInBytes()) + 64 > x.maxRequest)
-        return false;
-    const auto id = xcb_window_t(window->winId());
-    const xcb_gcontext_t gc = graphicsContext(x, id);
-    if (x.clipSent != gc || x.clipOrigin != origin || x.clip != clip) {
-        x.clipSent = gc;
-        x.clipOrigin = origin;
-        x.clip = clip;
+    auto *c = static_cast<xcb_connection_t *>(m_target.connection);
+    if (!m_clipSent || m_clipOrigin != origin || m_clip != clip) {
+        m_clipSent = true;
+        m_clipOrigin = origin;
+        m_clip = clip;
         std::vector<xcb_rectangle_t> rects;
         for (const QRect &r : clip)
             rects.push_back(
                 {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-        xcb_set_clip_rectangles(x.c, XCB_CLIP_ORDERING_UNSORTED, gc, int16_t(origin.x()),
+        xcb_set_clip_rectangles(c, XCB_CLIP_ORDERING_UNSORTED, m_gc, int16_t(origin.x()),
                                 int16_t(origin.y()), uint32_t(rects.size()), rects.data());
     }
     const QPoint to = origin + at;
-    xcb_put_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, uint16_t(image.width()),
-                  uint16_t(image.height()), int16_t(to.x()), int16_t(to.y()), 0, uint8_t(x.depth),
-                  uint32_t(image.sizeInBytes()), image.constBits());
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_target.window, m_gc, uint16_t(size.width()),
+                  uint16_t(size.height()), int16_t(to.x()), int16_t(to.y()), 0,
+                  uint8_t(m_target.depth), uint32_t(bytes),
+                  reinterpret_cast<const uint8_t *>(pixels));
     return true;
 }
 
-void flush()
+void Canvas::flush()
 {
-    if (xcb_connection_t *c = connection().c)
-        xcb_flush(c);
+    xcb_flush(static_cast<xcb_connection_t *>(m_target.connection));
 }
 
 } // namespace orvana::directPaint
