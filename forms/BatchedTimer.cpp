@@ -61,12 +61,12 @@ void BatchedTimer::deliverDue()
 void BatchedTimer::deliver()
 {
     const qint64 now = m_clock.elapsed();
-    const int kMaxTicksPerBatch =
+    const int maxTicks =
         std::max(64, kMaxBatchesMadeUp * std::max(m_interval, m_frameMs) / m_interval);
     int ticks = 0;
     const QPointer<BatchedTimer> alive(this);
     m_delivering = true;
-    while (m_due <= now && ticks < kMaxTicksPerBatch && isActive()) {
+    while (m_due <= now && ticks < maxTicks && isActive()) {
         m_due += m_interval;
         ++ticks;
         emit timeout();

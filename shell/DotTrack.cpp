@@ -192,7 +192,7 @@ void DotTrack::stopPainter()
     update();
 }
 
-bool DotTrack::refreshScene()
+void DotTrack::refreshScene()
 {
     findCovers();
     // What lies under the dots changes seldom (a new skin, a new background): it is kept as
@@ -200,14 +200,13 @@ bool DotTrack::refreshScene()
     const Key stripKey{size(), palette().cacheKey(), m_bar ? m_bar->picture().cacheKey() : 0,
                        m_bar ? m_bar->pos() : QPoint()};
     if (!m_strip.isNull() && stripKey == m_stripKey)
-        return false;
+        return;
     m_stripKey = stripKey;
     QImage strip(size(), QImage::Format_RGB32);
     QPainter painter(&strip);
     paintTrack(painter, rect(), false);
     painter.end();
     m_strip = strip;
-    return true;
 }
 
 void DotTrack::findCovers()

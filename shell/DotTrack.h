@@ -80,7 +80,8 @@ private:
     // Starts, refreshes or stops the painter from the track's state now.
     void reconsider();
     void stopPainter();
-    bool refreshScene();
+    // Brings the strip and the covering elements up to date.
+    void refreshScene();
     void findCovers();
     QRect dotRect(const PictureBox *dot) const;
 
