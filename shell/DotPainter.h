@@ -26,7 +26,7 @@ struct DotScene
     QPoint trackPos; // the track's corner in the frame, whose coordinates the dots' boxes use
     QImage strip;    // the track without its dots, RGB32
     QImage dots[2];  // RGB32, or premultiplied ARGB32 with alpha; null: no picture
-    QRect boxes[2];  // the dots' boxes in the frame; their x is where the motion puts them
+    QRect boxes[2];  // the dots' boxes in the frame, at x 0: the motion moves them across
     QRegion clip;    // where the track shows, in the track
     QRegion layered; // under elements that may let the track show through, in the track
 

@@ -270,36 +270,26 @@ void DotTrack::paintEvent(QPaintEvent *event)
         m_painter->repaint(event->region());
 }
 
-void DotTrack::showEvent(QShowEvent *event)
+bool DotTrack::event(QEvent *event)
 {
-    QWidget::showEvent(event);
-    watchWindow();
-    reconsider();
-}
-
-void DotTrack::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    reconsider();
-}
-
-void DotTrack::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+    const bool handled = QWidget::event(event);
+    // Where and whether the track shows, and what it is painted with.
+    switch (event->type()) {
+    case QEvent::Show:
+        watchWindow();
         reconsider();
-}
-
-void DotTrack::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    reconsider();
-}
-
-void DotTrack::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    reconsider();
+        break;
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+        reconsider();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void DotTrack::watchWindow()

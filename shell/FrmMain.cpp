@@ -268,11 +268,12 @@ void frmMain::buildDots(QMainWindow *window)
     // itself, or the window is not shown), the ticks only keep the boxes up to date: a batch
     // every few seconds is enough. Once they show again, the boxes first catch up.
     auto followBoxes = [this](bool shown) {
+        constexpr int kUnseenBatchMs = 5000;
         if (!m_timer1)
             return;
         if (shown)
             m_timer1->deliverDue();
-        m_timer1->setFrameInterval(shown ? BatchedTimer::kFrameMs : 5000);
+        m_timer1->setFrameInterval(shown ? BatchedTimer::kFrameMs : kUnseenBatchMs);
     };
     connect(m_track, &DotTrack::boxesShownChanged, this, followBoxes);
     m_dot1Left = 3000;
