@@ -68,9 +68,10 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("orvana"));
     QApplication::setWindowIcon(appIcon());
     installAccessibility();
-    // Ten seconds after the last key or click the text cursor stops blinking, so that an idle
-    // program with the address box in focus does not keep waking up to blink.
-    CursorBlinkTimeout cursorBlink(10000);
+    // Five seconds after the last key or click the text cursor stops blinking (as the caret
+    // timeout of other desktops does), so that an idle program with the address box in focus
+    // does not keep waking up to blink.
+    CursorBlinkTimeout cursorBlink(5000);
 
     QtDialogService dialogs;
     SettingsStore store;

@@ -6,8 +6,9 @@
 namespace orvana {
 
 /// Stops the text cursor's blinking once the user has left the keyboard and the mouse alone
-/// for a while, as many desktops do; the cursor stays on show, and the next key, click or
-/// change of focus sets it blinking again.
+/// for a while, as many desktops do; the cursor stays on show, and the next key, click, turn
+/// of the wheel or switch to one of the program's windows sets it blinking again. Focus moves
+/// the program makes itself do not.
 ///
 /// A blinking cursor is the one thing that keeps waking an idle program with a text field
 /// in focus (the address box has it from the start): every blink repaints the field and its
@@ -30,6 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static bool isUserInput(const QEvent *event);
     void stop();
 
     QTimer m_timer;

@@ -373,7 +373,8 @@ private slots:
     }
 
     // Left alone, a text field's cursor stops blinking (and stops waking the program); a key
-    // sets it blinking again, until it is left alone once more.
+    // or a click sets it blinking again, until it is left alone once more. A focus move the
+    // program makes (as when a page has loaded) is not the user's and leaves it still.
     void cursorStopsBlinkingWhenLeftAlone()
     {
         QStyleHints *hints = QGuiApplication::styleHints();
@@ -381,6 +382,8 @@ private slots:
         QVERIFY(flashTime > 0);
         QWidget window;
         auto *field = new QLineEdit(&window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -396,6 +399,17 @@ private slots:
             QCOMPARE(field->text(), QStringLiteral("a"));
             QVERIFY(!timeout.isStopped());
             QCOMPARE(hints->cursorFlashTime(), flashTime);
+            QTRY_VERIFY(timeout.isStopped());
+
+            other->setFocus();
+            QCOMPARE(QApplication::focusWidget(), other);
+            QTest::qWait(50);
+            QVERIFY(timeout.isStopped());
+            QCOMPARE(hints->cursorFlashTime(), 0);
+
+            QTest::mouseClick(field, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), field);
+            QVERIFY(!timeout.isStopped());
             QTRY_VERIFY(timeout.isStopped());
         }
         // Gone, it leaves the cursor blinking as the platform wants it.
