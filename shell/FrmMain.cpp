@@ -266,9 +266,10 @@ void frmMain::buildDots(QMainWindow *window)
     connect(m_timer1, &BatchedTimer::scheduleChanged, this, &frmMain::dotScheduleChanged);
     // While the window does not show the dots' boxes (the track moves the dots on the screen
     // itself, or the window is not shown), the ticks only keep the boxes up to date: a batch
-    // every few seconds is enough. Once they show again, the boxes first catch up.
+    // a minute is enough. Once they show again, the boxes first catch up. Each batch wakes
+    // the whole window's code, which on an idle machine costs more than the dots themselves.
     auto followBoxes = [this](bool shown) {
-        constexpr int kUnseenBatchMs = 5000;
+        constexpr int kUnseenBatchMs = 60000;
         if (!m_timer1)
             return;
         if (shown)
