@@ -16,6 +16,10 @@ AddressBox::AddressBox(QWidget *parent) : QComboBox(parent)
     // box. Only a pick from the list opens an address.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_stepped = -1; });
+    // The editor fills its own ground with the box's field colour (the style would leave that
+    // to the box), so that a blink of the text cursor repaints the editor alone and not the
+    // box and the window's skin beneath it as well.
+    lineEdit()->setAutoFillBackground(true);
 }
 
 void AddressBox::keyPressEvent(QKeyEvent *event)
