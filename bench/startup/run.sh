@@ -8,7 +8,8 @@
 #                     median of INIT_RUNS runs of its own median
 #   idle_cpu_pct      CPU of the whole process tree, % of one core, over IDLE_S seconds of
 #                     idling once the start page has loaded, dots running; median of IDLE_RUNS
-#   idle_cpu_off_pct  the same with the dots switched off ("Settings" "Ani" = "off"), OFF_RUNS
+#   idle_cpu_off_pct  the same with the dots switched off ("Settings" "Ani" = "off"), median
+#                     of OFF_RUNS
 #   pss_mb            PSS of the tree at the end of the idle window, median of IDLE_RUNS
 #   pss_bare_mb       the same for bench_bareview, one bare engine view on the same page,
 #                     median of BARE_RUNS
@@ -36,8 +37,8 @@
 # the engine at the same time lower both PSS figures; stderr says when there were any.
 #
 # By default 5 start-ups are timed for the splash and 3 of them go on to the 20-second idle
-# window (so 3 idle samples), plus 1 idle run with the dots off and 3 of the bare view: about
-# four minutes; 2 six-page runs of each program, about a minute more; and 3 start-ups on each
+# window (so 3 idle samples), plus 3 idle runs with the dots off and 3 of the bare view: about
+# five minutes; 2 six-page runs of each program, about a minute more; and 3 start-ups on each
 # skin for the hostile figures, about half a minute more. The counts can be changed through
 # the environment variables named above.
 # The details of every run go to stderr.
@@ -55,7 +56,10 @@ build=$(cd "${1:-$here/../../build}" && pwd)
 
 RUNS=${RUNS:-5}
 IDLE_RUNS=${IDLE_RUNS:-3}
-OFF_RUNS=${OFF_RUNS:-1}
+# A single idle run says little: a virtual machine's host may make any wake-up of the program
+# cost tens of milliseconds now and then (a plain C program reading its memory twice a second
+# shows it too), which is as much as a whole quiet window. The median of three is the figure.
+OFF_RUNS=${OFF_RUNS:-3}
 BARE_RUNS=${BARE_RUNS:-3}
 INIT_RUNS=${INIT_RUNS:-5}
 HOSTILE_RUNS=${HOSTILE_RUNS:-3}
