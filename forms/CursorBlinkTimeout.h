@@ -11,8 +11,8 @@ namespace orvana {
 /// the program makes itself do not.
 ///
 /// A blinking cursor is the one thing that keeps waking an idle program with a text field
-/// in focus (the address box has it from the start): every blink repaints the field and its
-/// frame, which costs more than all the rest of the program's idling.
+/// in focus (the address box has it from the start): every blink wakes the program and
+/// repaints the field, which costs more than all the rest of the program's idling.
 ///
 /// Works on the application's cursor flash time (QStyleHints), which every text field
 /// follows, and sees the user's input through an event filter on the application.
