@@ -8,6 +8,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 namespace orvana {
 
 namespace {
@@ -105,6 +109,10 @@ void DotPainter::shownX(int x[2]) const
 
 void DotPainter::run()
 {
+#if defined(__linux__)
+    // Named, so that a look at the program's threads (top -H, /proc) tells the dots' work apart.
+    pthread_setname_np(pthread_self(), "dots");
+#endif
     std::unique_lock lock(m_mutex);
     std::optional<directPaint::Canvas> canvas;
     auto next = Clock::now();
