@@ -15,6 +15,9 @@
 #                     median of BARE_RUNS
 #   pss_ratio         pss_mb / pss_bare_mb
 #   idle_cpu_bare_pct the bare view's idle CPU, for comparison, median of BARE_RUNS
+#   idle_cpu_off_over_bare_pct  what the browser with the dots off idles above the bare view:
+#                     the median of the differences of runs taken in turns (dots-off run k
+#                     minus bare run k), so that a busy spell cancels out of each difference
 #   pss_six_mb        PSS of the tree with all six pages loaded with six different small pages
 #                     on 127.0.0.1: the start page opens in page 1, then pages 2 to 6 are each
 #                     picked with Ctrl+N and sent their address with Ctrl+L, typing and Enter
@@ -36,11 +39,11 @@
 # like. PSS splits shared pages among every process that maps them, so other programs using
 # the engine at the same time lower both PSS figures; stderr says when there were any.
 #
-# By default 5 start-ups are timed for the splash and 3 of them go on to the 20-second idle
-# window (so 3 idle samples), plus 3 idle runs with the dots off and 3 of the bare view: about
-# five minutes; 2 six-page runs of each program, about a minute more; and 3 start-ups on each
-# skin for the hostile figures, about half a minute more. The counts can be changed through
-# the environment variables named above.
+# By default 5 start-ups are timed for the splash and all 5 go on to the 20-second idle window
+# (so 5 idle samples), plus 5 idle runs with the dots off and 5 of the bare view, taken in
+# turns: about six minutes; 2 six-page runs of each program, about a minute more; and 3
+# start-ups on each skin for the hostile figures, about half a minute more. The counts can be
+# changed through the environment variables named above.
 # The details of every run go to stderr.
 #
 #   usage: run.sh [BUILD_DIR]      (default: ../../build from this folder)
@@ -55,12 +58,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 
 RUNS=${RUNS:-5}
-IDLE_RUNS=${IDLE_RUNS:-3}
 # A single idle run says little: a virtual machine's host may make any wake-up of the program
 # cost tens of milliseconds now and then (a plain C program reading its memory twice a second
-# shows it too), which is as much as a whole quiet window. The median of three is the figure.
-OFF_RUNS=${OFF_RUNS:-3}
-BARE_RUNS=${BARE_RUNS:-3}
+# shows it too), which is as much as a whole quiet window, and such spells last for minutes.
+# That noise only ever adds, so one busy spell must not decide a figure: each idle figure is
+# the median of five runs, the browser's and the bare view's taken in turns.
+IDLE_RUNS=${IDLE_RUNS:-5}
+OFF_RUNS=${OFF_RUNS:-5}
+BARE_RUNS=${BARE_RUNS:-5}
 INIT_RUNS=${INIT_RUNS:-5}
 HOSTILE_RUNS=${HOSTILE_RUNS:-3}
 SIX_RUNS=${SIX_RUNS:-2}
@@ -372,28 +377,26 @@ six_bare_run() {
 splash=() idle_cpu=() pss=() off_cpu=() bare_cpu=() bare_pss=()
 log "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# The idle runs of the browser and of the bare view alternate, so that a busy spell of the
-# machine weighs on both alike.
-for ((k = 1; k <= RUNS; k++)); do
+# The runs of the browser with the dots moving, of the bare view and of the browser with the
+# dots off take turns, so that a busy spell of the machine weighs on all three figures alike.
+most=$((RUNS > BARE_RUNS ? RUNS : BARE_RUNS))
+most=$((most > OFF_RUNS ? most : OFF_RUNS))
+for ((k = 1; k <= most; k++)); do
     if ((k <= IDLE_RUNS)); then
         browser_run "browser$k" idle ""
         splash+=("$run_map_ms") idle_cpu+=("$meas_cpu") pss+=("$meas_pss")
-        if ((k <= BARE_RUNS)); then
-            bare_run "bare$k"
-            bare_cpu+=("$meas_cpu") bare_pss+=("$meas_pss")
-        fi
-    else
+    elif ((k <= RUNS)); then
         browser_run "browser$k" "" ""
         splash+=("$run_map_ms")
     fi
-done
-for ((k = RUNS + 1; k <= BARE_RUNS; k++)); do
-    bare_run "bare$k"
-    bare_cpu+=("$meas_cpu") bare_pss+=("$meas_pss")
-done
-for ((k = 1; k <= OFF_RUNS; k++)); do
-    browser_run "anioff$k" idle off
-    off_cpu+=("$meas_cpu")
+    if ((k <= BARE_RUNS)); then
+        bare_run "bare$k"
+        bare_cpu+=("$meas_cpu") bare_pss+=("$meas_pss")
+    fi
+    if ((k <= OFF_RUNS)); then
+        browser_run "anioff$k" idle off
+        off_cpu+=("$meas_cpu")
+    fi
 done
 
 # The six-page runs of the two programs alternate too.
@@ -484,6 +487,14 @@ if ((${#bare_pss[@]})); then
     fi
 fi
 ((${#bare_cpu[@]})) && echo "idle_cpu_bare_pct $(median "${bare_cpu[@]}")"
+pairs=$((${#off_cpu[@]} < ${#bare_cpu[@]} ? ${#off_cpu[@]} : ${#bare_cpu[@]}))
+if ((pairs > 0)); then
+    diffs=()
+    for ((k = 0; k < pairs; k++)); do
+        diffs+=("$(awk -v a="${off_cpu[k]}" -v b="${bare_cpu[k]}" 'BEGIN { printf "%.3f", a - b }')")
+    done
+    echo "idle_cpu_off_over_bare_pct $(median "${diffs[@]}")"
+fi
 if ((SIX_RUNS > 0)); then
     echo "pss_six_mb $(median "${six[@]}")"
     echo "pss_bare_six_mb $(median "${bare_six[@]}")"
