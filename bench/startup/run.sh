@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The start-up benchmark: runs the real browser under a private X server, each time on a fresh
-# settings store whose start page is served by a local HTTP server, and prints one figure a
-# line as "name value":
+# The start-up benchmark: runs the real browser under a private X server, each time on a copy
+# of the settings store a first start leaves (English picked in the language chooser) and a
+# fresh engine profile, with its start page served by a local HTTP server, and prints one
+# figure a line as "name value":
 #
 #   splash_ms         process start (the fork) to the splash being mapped, median of RUNS
 #   init_ms           modFormstart::InitMainWindow with a full skin folder (bench_init),
@@ -211,11 +212,15 @@ done
 log "start page served on 127.0.0.1:$port"
 
 # Sets envcmd to the environment of one program run in the folder $1: its own config, data,
-# cache and runtime folders, so every run starts from a fresh store and engine profile.
+# cache and runtime folders, so every run starts from a fresh engine profile and from a copy of
+# the user's store made below (a fresh one until then).
 run_env() {
     local dir=$1
     mkdir -p "$dir/config" "$dir/data" "$dir/cache" "$dir/runtime"
     chmod 700 "$dir/runtime"
+    if [[ $dir != "$work/user" && -d $work/user/config ]]; then
+        cp -a "$work/user/config/." "$dir/config/"
+    fi
     envcmd=(env XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
         XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/runtime"
         QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1)
@@ -224,6 +229,40 @@ run_env() {
         read -ra extra <<<"$BROWSER_ENV"
         envcmd+=("${extra[@]}")
     fi
+}
+
+# The store a user has after the first start: English picked in the language chooser, which
+# writes the texts of every window. Made once through the real chooser, keys and all; each run
+# starts from a copy, so the windows measured carry their captions as a user sees them.
+make_user_store() {
+    local dir="$work/user" pid i
+    mkdir -p "$dir"
+    run_env "$dir"
+    setsid "${envcmd[@]}" "$browser" >"$dir/program.log" 2>&1 &
+    pid=$!
+    roots+=("$pid")
+    for ((i = 0; i < 300; i++)); do
+        [[ $(xdotool getwindowfocus getwindowname 2>/dev/null) == "Chose Language"* ]] && break
+        sleep 0.1
+    done
+    if ((i == 300)); then
+        log "run.sh: the language chooser never had the keyboard ($(tail -n3 "$dir/program.log"))"
+        return 1
+    fi
+    xdotool key space # picks the focused name, English
+    sleep 0.2
+    xdotool key Return
+    for ((i = 0; i < 300; i++)); do
+        [[ $(xdotool getwindowfocus getwindowname 2>/dev/null) == "Select skin path"* ]] && break
+        sleep 0.1
+    done
+    stop_tree "$pid"
+    if ((i == 300)); then
+        log "run.sh: English was not taken in the language chooser"
+        return 1
+    fi
+    rm -rf "$dir/data" "$dir/cache" "$dir/runtime" # the engine profile stays fresh for each run
+    log "user store made through the language chooser"
 }
 
 # Waits until the server has been asked for PATH ($1).
@@ -374,6 +413,7 @@ six_bare_run() {
     stop_tree "$run_pid"
 }
 
+make_user_store || exit 1
 splash=() idle_cpu=() pss=() off_cpu=() bare_cpu=() bare_pss=()
 log "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
