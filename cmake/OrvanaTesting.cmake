@@ -16,4 +16,9 @@ function(orvana_add_test name)
     endif()
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}"
                                             TIMEOUT ${T_TIMEOUT})
+    if("integration" IN_LIST T_LABELS)
+        # Tests on the one shared X display take turns: a window another test shows there takes
+        # the keyboard focus, and keys meant for this test's focused widget go nowhere.
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK shared_x_display)
+    endif()
 endfunction()
